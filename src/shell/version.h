@@ -1,0 +1,5 @@
+#pragma once
+
+namespace kdsp {
+inline constexpr const char* kVersion = "0.1";
+}
