@@ -1,11 +1,6 @@
-#include <QApplication>
-#include <QLabel>
+#include "shell/startup.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QLabel window(QStringLiteral("kdsp"));
-    window.resize(1014, 700);
-    window.show();
-    return app.exec();
+    return kdsp::runKdsp(argc, argv);
 }

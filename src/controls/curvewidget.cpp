@@ -1,0 +1,121 @@
+#include "controls/curvewidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <QWheelEvent>
+
+CCurveWidget::CCurveWidget(QWidget* parent) : QWidget(parent) {}
+
+// The curves and markers belong to the page.
+CCurveWidget::~CCurveWidget() = default;
+
+void CCurveWidget::activateCurve(IAUDIOCURVE* curve)
+{
+    if (!curve)
+        return;
+    if (!m_curves.isEmpty() && m_curves.last() == curve)
+        return;
+    if (!m_curves.isEmpty()) {
+        IAUDIOCURVE* previous = m_curves.last();
+        previous->setFillAlpha(0.1);
+        previous->setPenAlpha(0.15);
+        previous->render();
+    }
+    m_curves.removeAll(curve);
+    m_curves.append(curve);
+    curve->setFillAlpha(0.5);
+    curve->setPenAlpha(1.0);
+    curve->render();
+}
+
+void CCurveWidget::activatePoint(CHoverPoint* point)
+{
+    if (!point)
+        return;
+    if (!m_points.isEmpty() && m_points.first() == point)
+        return;
+    if (!m_points.isEmpty())
+        m_points.first()->active = 0;
+    m_points.removeAll(point);
+    m_points.prepend(point);
+    point->active = 1;
+}
+
+CHoverPoint* CCurveWidget::pointAt(const QPoint& pos) const
+{
+    for (CHoverPoint* point : m_points) {
+        if (point->contains(pos))
+            return point;
+    }
+    return nullptr;
+}
+
+void CCurveWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    for (IAUDIOCURVE* curve : m_curves)
+        curve->draw(&painter);
+    if (m_pointsHidden)
+        return;
+
+    for (auto it = m_points.crbegin(); it != m_points.crend(); ++it) {
+        const CHoverPoint* point = *it;
+        if (point->hidden || !point->visible)
+            continue;
+        const int b = point->height / 2;
+        if (point->active) {
+            if (point->activeImage)
+                painter.drawImage(point->x - b - 2, point->y - b - 2, *point->activeImage);
+        } else if (point->inactiveImage) {
+            painter.drawImage(point->x - b - 3, point->y - b - 2, *point->inactiveImage);
+        }
+        QPen pen(point->textColor);
+        pen.setWidth(1);
+        painter.setPen(pen);
+        painter.drawText(QRect(point->x - b, point->y - b, point->width, point->height),
+                         Qt::AlignCenter, point->label);
+    }
+}
+
+void CCurveWidget::mousePressEvent(QMouseEvent* event)
+{
+    CHoverPoint* point = pointAt(event->position().toPoint());
+    if (!point)
+        return;
+    // Bringing it to the front is the page's answer (activatePoint).
+    m_pressedPoint = point;
+    point->active = 1;
+    emit hoverActived(point);
+}
+
+void CCurveWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressedPoint)
+        return;
+    // No bounds here: the page maps the position into the table's range.
+    const QPoint pos = event->position().toPoint();
+    m_pressedPoint->x = pos.x();
+    m_pressedPoint->y = pos.y();
+    emit hoverMoved(m_pressedPoint);
+}
+
+void CCurveWidget::mouseReleaseEvent(QMouseEvent*)
+{
+    m_pressedPoint = nullptr;
+}
+
+void CCurveWidget::wheelEvent(QWheelEvent* event)
+{
+    CHoverPoint* point = pointAt(event->position().toPoint());
+    if (!point || !point->active)
+        return;
+    // A horizontal wheel (or Shift-wheel on some systems) reports only x.
+    int delta = event->angleDelta().y();
+    if (delta == 0)
+        delta = event->angleDelta().x();
+    if (delta > 0)
+        emit hoverWheelUp(point);
+    else
+        emit hoverWheelDown(point);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "controls/audiocurve.h"
+#include "controls/hoverpoint.h"
+
+// Plotting surface of the response graph: paints its curves, then its markers on
+// top, and lets the pressed marker follow the mouse. What a marker means is the
+// page's business; the widget only hit-tests, moves and reports.
+class CCurveWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit CCurveWidget(QWidget* parent = nullptr);
+    ~CCurveWidget() override;
+
+    // Painted first to last (the last is on top); not owned.
+    void appendCurve(IAUDIOCURVE* curve) { m_curves.append(curve); }
+    const QList<IAUDIOCURVE*>& curves() const { return m_curves; }
+    // Hit-tested first to last, painted last to first (the first is on top); not owned.
+    void appendPoint(CHoverPoint* point) { m_points.append(point); }
+    const QList<CHoverPoint*>& points() const { return m_points; }
+
+    CHoverPoint* pressedPoint() const { return m_pressedPoint; }
+    void setPointsHidden(bool hidden) { m_pointsHidden = hidden; }
+    bool pointsHidden() const { return m_pointsHidden; }
+
+    // Emphasise the curve: move it to the top (appending it if absent) and dim the
+    // previous top curve. Each changed curve is re-rendered.
+    void activateCurve(IAUDIOCURVE* curve);
+    // Make the marker the active one and move it to the front of the list.
+    void activatePoint(CHoverPoint* point);
+
+    // First marker (front to back) whose box holds pos, or null.
+    CHoverPoint* pointAt(const QPoint& pos) const;
+
+signals:
+    void hoverActived(CHoverPoint* pHoverPoint);
+    void hoverMoved(CHoverPoint* pHoverPoint);
+    void hoverWheelUp(CHoverPoint* pHoverPoint);
+    void hoverWheelDown(CHoverPoint* pHoverPoint);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QList<IAUDIOCURVE*> m_curves;
+    QList<CHoverPoint*> m_points;
+    CHoverPoint* m_pressedPoint = nullptr;
+    bool m_pointsHidden = false;
+};

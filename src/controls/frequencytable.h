@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Every frequency parameter of the unit travels as an index into this table.
+// Entries 0..118 are tenths of a hertz, entries 119..394 whole hertz.
+constexpr int kFrequencyCount = 395;
+constexpr int kFrequencyLastIndex = kFrequencyCount - 1;
+constexpr int kFrequencyTenthsLastIndex = 118;
+
+extern const std::array<std::uint32_t, kFrequencyCount> FrequencyTable;
+
+// Frequency in hertz of a table index; indexes outside 0..394 take the nearer end.
+double frequencyAtIndex(int index);
+
+// First index whose frequency is at or above hz (a frequency between two entries
+// maps to the higher one); 0 at or below 10 Hz, 394 above 20200 Hz or for NaN.
+int indexOfFrequency(double hz);
+
+// Equaliser gain code: 150 is 0 dB, one step is 0.1 dB.
+constexpr int kGainCodeZeroDb = 150;
+constexpr double gainCodeToDb(int code) { return (code - kGainCodeZeroDb) / 10.0; }
+// 150 + trunc(10 * dB), truncated toward zero as the graph's drag does.
+int dbToGainCode(double db);
+
+// Pointer position on a graph of `width` pixels (plot width + 1) to a table index,
+// trunc(x * 394 / (width - 1)), held within 0..lastIndex so a drag beyond the
+// widget stays on the table's ends. lastIndex may exceed 394 for lists that have
+// an "off" entry past the table (FrequencyHzTable has 397 entries).
+int tableIndexAtX(int x, int width, int lastIndex = kFrequencyLastIndex);
+
+// Pointer position on a graph of `height` pixels to a level: 0 dB at trunc(height / 2),
+// 36 dB over height - 1 pixels, limited to -15 .. +12 dB (the band gain range).
+double levelAtY(int y, int height);
+
+// Maps frequency and level to pixels on a response graph: linear in table index
+// along x (about 36 entries per octave, so it reads as a log axis) and linear in dB
+// along y. Base of the response calculators, which override responseAt only.
+class CCoordinateCalculator {
+public:
+    CCoordinateCalculator() = default;
+    CCoordinateCalculator(const CCoordinateCalculator&) = delete;
+    CCoordinateCalculator& operator=(const CCoordinateCalculator&) = delete;
+    virtual ~CCoordinateCalculator();
+
+    virtual int freqToX(double hz) const;
+    virtual int dbToY(double db) const;
+    virtual int indexToX(int index) const;
+    virtual double spareIndexMapA(int) const { return 0.0; }
+    virtual double spareIndexMapB(int) const { return 0.0; }
+    virtual double indexToFreq(int index) const;
+    virtual double gainIndexToDb(int code) const;
+    virtual int freqToIndex(double hz) const;
+    virtual int spareValueMap(double) const { return 0; }
+    virtual double responseAt(double hz) const;
+    virtual void setFreqRange(double low, double high);
+    virtual void setDbRange(double low, double high);
+    virtual void setSize(int width, int height);
+    virtual void setOffset(int x, int y);
+
+    double freqMin() const { return m_freqMin; }
+    double freqMax() const { return m_freqMax; }
+    double dbMin() const { return m_dbMin; }
+    double dbMax() const { return m_dbMax; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int offsetX() const { return m_offsetX; }
+    int offsetY() const { return m_offsetY; }
+
+protected:
+    double m_freqMin = 10.0;
+    double m_freqMax = 20200.0;
+    double m_dbMin = -18.0;
+    double m_dbMax = 18.0;
+    int m_width = 394;
+    int m_height = 160;
+    int m_offsetX = 0;
+    int m_offsetY = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include "shell/idispwidget.h"
+
+class QPushButton;
+
+// The vertical bar of section buttons at the right edge of the main window.
+// A section button makes its EQ channel current and has the page container
+// lay out that section; the hidden btndvd switches the unit's cinema mode.
+class FormChTool : public QWidget, public IDISPWIDGET
+{
+    Q_OBJECT
+public:
+    explicit FormChTool(QWidget* parent = nullptr);
+    ~FormChTool() override;
+
+    void refresh(int cmd, int arg1, int arg2) override;
+    void timeOut() override;
+
+    // Sections 0..4 (0 microphone, 1 music, 2 subwoofer, 3 centre, 4 effect).
+    void selectSection(int section);
+
+    QPushButton* btndvd = nullptr;
+    QWidget* widget = nullptr;
+    QPushButton* btnmike = nullptr;
+    QPushButton* btnmusic = nullptr;
+    QPushButton* btncenter = nullptr;
+    QPushButton* btnsurround = nullptr;
+    QPushButton* btnsub = nullptr;
+
+signals:
+    void notifyRefresh(int cmd, int arg1, int arg2);
+    void notifyTimeOut();
+
+public slots:
+    void onRefresh(int cmd, int arg1, int arg2);
+    void onTimeOut();
+    void on_btnmike_clicked(bool checked);
+    void on_btnmusic_clicked(bool checked);
+    void on_btndvd_clicked(bool checked);
+    void on_btnsurround_clicked();
+    void on_btnsub_clicked();
+    void on_btncenter_clicked();
+    void on_btnmike_clicked();
+    void on_btnmusic_clicked();
+    void on_btndvd_clicked();
+
+private:
+    void setupUi();
+    QPushButton* sectionButton(int section) const;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class CWidgetDevice;
+
+// The program's only top-level window: hosts the page container, drives every
+// page with the 50 ms tick, swallows mouse input application-wide while a long
+// operation runs, and logs the unit off when closed while online.
+class CMainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 1014;
+    static constexpr int kHeight = 700;
+    static constexpr int kShortHeight = 450;   // subwoofer, centre and effect sections
+    static constexpr int kTickMs = 50;
+    static constexpr int kLogOffWaitMs = 500;
+
+    CMainWindow();
+    ~CMainWindow() override;
+
+    CWidgetDevice* container() const { return widget; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QAction* actionSearch = nullptr;
+    QAction* actionSave = nullptr;
+    QAction* actionOpen = nullptr;
+    QAction* actionExit = nullptr;
+    QAction* actionOpen_Device = nullptr;
+    QWidget* centralwidget = nullptr;
+    CWidgetDevice* widget = nullptr;
+
+public slots:
+    void on_widget_destroyed();
+    void on_widget_destroyed(QObject* object);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setupUi();
+    int m_tickTimer = 0;
+};

@@ -1,0 +1,166 @@
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+
+#include "device/devicesearcher.h"
+#include "device/protocol.h"
+#include "device/idevice.h"
+#include "device/topdevice.h"
+#include "pages/levels/formsubvol.h"
+#include "pages/music/formmikeparams.h"
+#include "pages/output/widgetgraph.h"
+#include "pages/system/formdevicesetup.h"
+#include "pages/system/formsystemsetup.h"
+#include "programs/formprog.h"
+#include "shell/configfile.h"
+#include "shell/formchtool.h"
+#include "shell/formmike.h"
+#include "shell/globals.h"
+#include "shell/mainwindow.h"
+#include "shell/messagebox.h"
+#include "shell/resources.h"
+#include "shell/widgetdevice.h"
+
+#include <QPushButton>
+
+namespace kdsp {
+
+namespace {
+
+void publishPages(const WidgetDeviceForm& pages)
+{
+    g_pFormMike = pages.widget;
+    g_pFormDeviceSetup = pages.Formdevicesetup;
+    g_pFormProg = pages.formprog;
+    g_pFormSystemSetup = pages.formsystemsetup;
+    g_pWidgetGraph = pages.widget_curve;
+    g_pFormMikeParams = pages.formmikeparams;
+    g_pFormSubVol = pages.formsubvol;
+    g_pFormChTool = pages.formchtool;
+}
+
+void clearPublishedPages()
+{
+    g_pFormMike = nullptr;
+    g_pFormDeviceSetup = nullptr;
+    g_pFormProg = nullptr;
+    g_pFormSystemSetup = nullptr;
+    g_pWidgetGraph = nullptr;
+    g_pFormMikeParams = nullptr;
+    g_pFormSubVol = nullptr;
+    g_pFormChTool = nullptr;
+}
+
+// The whole desktop, not the available area, as the window's frame of
+// reference; integer division rounds toward zero, so a small screen gives
+// negative coordinates, which are kept.
+void centreOnDesktop(QWidget* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->virtualGeometry();
+    window->move((desktop.width() - window->width()) / 2,
+                 (desktop.height() - window->height()) / 2);
+}
+
+void applyStyleSheet(QWidget* window)
+{
+    QFile styleFile(QStringLiteral(":/stylesheet/styleSheet.txt"));
+    if (!styleFile.open(QIODevice::ReadOnly))
+        return;
+    window->setStyleSheet(QString::fromUtf8(styleFile.readAll()));
+}
+
+// Longest a queued exchange may still take at shutdown.
+constexpr int kWorkerDrainMs = 3000;
+
+// No status text and no reply may reach a page from here on: the sinks go,
+// a running search is called off and both engines are left idle.
+void stopLinkForShutdown()
+{
+    if (!g_pTop)
+        return;
+    g_pTop->device->setCommStatus(nullptr);
+    if (CDeviceSearcher* searcher = g_pTop->searcher) {
+        searcher->setStatusSink(nullptr);
+        searcher->cancelSearch();
+        if (CProtocol* engine = searcher->engine())
+            engine->waitIdle(kWorkerDrainMs);
+    }
+    if (auto* engine = dynamic_cast<CProtocol*>(g_pTop->protocol))
+        engine->waitIdle(kWorkerDrainMs);
+}
+
+} // namespace
+
+void prepareStartup()
+{
+    initResources();
+    if (!g_pTop)
+        g_pTop = new CTOPVORX;
+}
+
+std::unique_ptr<CMainWindow> startApplication()
+{
+    auto window = std::make_unique<CMainWindow>();
+    const WidgetDeviceForm& pages = window->container()->form();
+    publishPages(pages);
+
+    // KNOB: the microphone test page's first knob gets knobImage 1 here once
+    // the page carries its knobs.
+
+    IDEVICE* device = g_pTop->device;
+    device->broadcastRefresh(REFRESH_SECTION_HINT, 1, 0);
+    device->setCurrentBand(14);
+    device->broadcastRefresh(REFRESH_ALL, 0, 0);
+
+    centreOnDesktop(window.get());
+    applyStyleSheet(window.get());
+    window->setWindowTitle(CConfigFile::instance()->value(QStringLiteral("Title")));
+    window->show();
+
+    pages.formchtool->btnmike->setChecked(true);
+    pages.formchtool->selectSection(0);
+    return window;
+}
+
+void finishApplication(std::unique_ptr<CMainWindow> window)
+{
+    stopLinkForShutdown();
+    window.reset();
+    clearPublishedPages();
+}
+
+int runKdsp(int argc, char** argv)
+{
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<CMainWindow> window;
+    try {
+        prepareStartup();
+        app = std::make_unique<QApplication>(argc, argv);
+        window = startApplication();
+        const int status = app->exec();
+        finishApplication(std::move(window));
+        app.reset();
+        // With the pages gone the facade can go too; its destructor joins the
+        // protocol workers.
+        delete g_pTop;
+        g_pTop = nullptr;
+        return status;
+    } catch (const QString& text) {
+        if (!app)
+            app = std::make_unique<QApplication>(argc, argv);
+        MessageRequest box;
+        box.title = QStringLiteral("Error");
+        box.text = text;
+        showMessage(box);
+        if (window)
+            finishApplication(std::move(window));
+        return 1;
+    }
+}
+
+} // namespace kdsp

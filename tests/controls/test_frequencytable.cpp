@@ -1,0 +1,243 @@
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "controls/frequencytable.h"
+
+class TestFrequencyTable : public QObject {
+    Q_OBJECT
+private slots:
+    void tableIntegrity();
+    void indexToFreq_data();
+    void indexToFreq();
+    void freqToIndex_data();
+    void freqToIndex();
+    void gainCodes_data();
+    void gainCodes();
+    void freqToX_data();
+    void freqToX();
+    void freqToXSameIndexRangeGivesOffset();
+    void dbToY_data();
+    void dbToY();
+    void rangesIgnoreEmptyOrReversed();
+    void dragPositions_data();
+    void dragPositions();
+    void dragLevels_data();
+    void dragLevels();
+};
+
+void TestFrequencyTable::tableIntegrity()
+{
+    QCOMPARE(int(FrequencyTable.size()), 395);
+    // Sum of the stored integers as published; catches a mistyped or dropped entry.
+    const auto sum = std::accumulate(FrequencyTable.begin(), FrequencyTable.end(), quint64(0));
+    QCOMPARE(sum, quint64(1098156));
+    for (int i = 1; i < kFrequencyCount; ++i)
+        QVERIFY2(frequencyAtIndex(i) > frequencyAtIndex(i - 1), qPrintable(QString::number(i)));
+    // The uneven steps stand as stored.
+    QCOMPARE(FrequencyTable[114], 901u);
+    QCOMPARE(FrequencyTable[115], 940u);
+    QCOMPARE(FrequencyTable[327], 5500u);
+    QCOMPARE(FrequencyTable[367], 12100u);
+    QCOMPARE(FrequencyTable[368], 12200u);
+}
+
+void TestFrequencyTable::indexToFreq_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("hz");
+    QTest::newRow("first") << 0 << 10.0;
+    QTest::newRow("last tenths") << 118 << 99.0;
+    QTest::newRow("first whole") << 119 << 101.0;
+    QTest::newRow("184 Hz") << 150 << 184.0;
+    QTest::newRow("1 kHz") << 238 << 1000.0;
+    QTest::newRow("last") << 394 << 20200.0;
+    QTest::newRow("beyond top") << 500 << 20200.0;
+    QTest::newRow("negative") << -1 << 10.0;
+    QTest::newRow("very negative") << std::numeric_limits<int>::min() << 10.0;
+}
+
+void TestFrequencyTable::indexToFreq()
+{
+    QFETCH(int, index);
+    QFETCH(double, hz);
+    CCoordinateCalculator calc;
+    QCOMPARE(calc.indexToFreq(index), hz);
+    QCOMPARE(frequencyAtIndex(index), hz);
+}
+
+void TestFrequencyTable::freqToIndex_data()
+{
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<int>("index");
+    QTest::newRow("exact 1 kHz") << 1000.0 << 238;
+    QTest::newRow("between rounds up") << 999.0 << 238;
+    QTest::newRow("just above entry") << 1000.5 << 239;
+    QTest::newRow("tenths range") << 10.05 << 1;
+    QTest::newRow("at 10 Hz") << 10.0 << 0;
+    QTest::newRow("below table") << 5.0 << 0;
+    QTest::newRow("negative") << -100.0 << 0;
+    QTest::newRow("top") << 20200.0 << 394;
+    QTest::newRow("above table") << 25000.0 << 394;
+    QTest::newRow("nan") << std::nan("") << 394;
+    QTest::newRow("gap 90.1..94.0") << 92.0 << 115;
+}
+
+void TestFrequencyTable::freqToIndex()
+{
+    QFETCH(double, hz);
+    QFETCH(int, index);
+    CCoordinateCalculator calc;
+    QCOMPARE(calc.freqToIndex(hz), index);
+}
+
+void TestFrequencyTable::gainCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("db");
+    QTest::newRow("0 dB") << 150 << 0.0;
+    QTest::newRow("+12") << 270 << 12.0;
+    QTest::newRow("-15") << 0 << -15.0;
+    QTest::newRow("tenth") << 151 << 0.1;
+}
+
+void TestFrequencyTable::gainCodes()
+{
+    QFETCH(int, code);
+    QFETCH(double, db);
+    CCoordinateCalculator calc;
+    QCOMPARE(calc.gainIndexToDb(code), db);
+    QCOMPARE(dbToGainCode(db), code);
+}
+
+void TestFrequencyTable::freqToX_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<double>("hz");
+    QTest::addColumn<int>("x");
+    // As built one table index is one pixel.
+    QTest::newRow("184 Hz") << 394 << 0 << 184.0 << 150;
+    QTest::newRow("left end") << 394 << 0 << 10.0 << 0;
+    QTest::newRow("right end") << 394 << 0 << 20200.0 << 394;
+    QTest::newRow("off the top") << 394 << 0 << 30000.0 << 394;
+    QTest::newRow("between entries") << 394 << 0 << 999.0 << 238;
+    // 150 * 919 / 394 = 349.87 -> 349 (truncated, not rounded)
+    QTest::newRow("graph width") << 919 << 0 << 184.0 << 349;
+    QTest::newRow("offset") << 919 << 7 << 184.0 << 356;
+}
+
+void TestFrequencyTable::freqToX()
+{
+    QFETCH(int, width);
+    QFETCH(int, offset);
+    QFETCH(double, hz);
+    QFETCH(int, x);
+    CCoordinateCalculator calc;
+    calc.setSize(width, 160);
+    calc.setOffset(offset, 0);
+    QCOMPARE(calc.freqToX(hz), x);
+}
+
+void TestFrequencyTable::freqToXSameIndexRangeGivesOffset()
+{
+    CCoordinateCalculator calc;
+    calc.setOffset(12, 0);
+    calc.setFreqRange(10.05, 10.1); // accepted (low < high), both on index 1
+    QCOMPARE(calc.freqMin(), 10.05);
+    QCOMPARE(calc.freqToX(1000.0), 12);
+}
+
+void TestFrequencyTable::dbToY_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<double>("db");
+    QTest::addColumn<int>("y");
+    QTest::newRow("top") << 160 << 0 << 18.0 << 0;
+    QTest::newRow("zero") << 160 << 0 << 0.0 << 80;
+    QTest::newRow("bottom") << 160 << 0 << -18.0 << 160;
+    // 160 - 19 * 160 / 36 = 75.56 -> 75
+    QTest::newRow("truncates") << 160 << 0 << 1.0 << 75;
+    // 160 - 38 * 160 / 36 = -8.89 -> -8 (toward zero)
+    QTest::newRow("above toward zero") << 160 << 0 << 20.0 << -8;
+    QTest::newRow("offset moves up") << 160 << 10 << 0.0 << 70;
+    // 199 - (18 + 6) * 199 / 36 = 66.33 -> 66
+    QTest::newRow("graph height") << 199 << 0 << 6.0 << 66;
+}
+
+void TestFrequencyTable::dbToY()
+{
+    QFETCH(int, height);
+    QFETCH(int, offset);
+    QFETCH(double, db);
+    QFETCH(int, y);
+    CCoordinateCalculator calc;
+    calc.setSize(394, height);
+    calc.setOffset(0, offset);
+    QCOMPARE(calc.dbToY(db), y);
+}
+
+void TestFrequencyTable::rangesIgnoreEmptyOrReversed()
+{
+    CCoordinateCalculator calc;
+    calc.setFreqRange(100.0, 100.0);
+    calc.setDbRange(6.0, -6.0);
+    QCOMPARE(calc.freqMin(), 10.0);
+    QCOMPARE(calc.freqMax(), 20200.0);
+    QCOMPARE(calc.dbMin(), -18.0);
+    QCOMPARE(calc.dbMax(), 18.0);
+    calc.setDbRange(-6.0, 6.0);
+    QCOMPARE(calc.dbToY(6.0), 0);
+}
+
+void TestFrequencyTable::dragPositions_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("lastIndex");
+    QTest::addColumn<int>("index");
+    // Graph widget 920 wide: 394 indexes over 919 pixels.
+    QTest::newRow("left edge") << 0 << 394 << 0;
+    QTest::newRow("right edge") << 919 << 394 << 394;
+    QTest::newRow("middle truncates") << 460 << 394 << 197; // 197.21
+    QTest::newRow("left of widget") << -40 << 394 << 0;
+    QTest::newRow("right of widget") << 1500 << 394 << 394;
+    QTest::newRow("right, past the table") << 1500 << 395 << 395;
+    QTest::newRow("just past the edge") << 920 << 395 << 394; // 394.43
+}
+
+void TestFrequencyTable::dragPositions()
+{
+    QFETCH(int, x);
+    QFETCH(int, lastIndex);
+    QFETCH(int, index);
+    QCOMPARE(tableIndexAtX(x, 920, lastIndex), index);
+}
+
+void TestFrequencyTable::dragLevels_data()
+{
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("code");
+    // Graph widget 200 high: 0 dB at y 100, 36 dB over 199 pixels.
+    QTest::newRow("centre") << 100 << 150;
+    QTest::newRow("top clamps +12") << 0 << 270;
+    QTest::newRow("above widget") << -300 << 270;
+    QTest::newRow("bottom clamps -15") << 199 << 0;
+    QTest::newRow("below widget") << 900 << 0;
+    // (100 - 90) * 36 / 199 = 1.809 dB -> code 168
+    QTest::newRow("fraction up") << 90 << 168;
+    // -1.809 dB -> 150 + trunc(-18.09) = 132
+    QTest::newRow("fraction down") << 110 << 132;
+}
+
+void TestFrequencyTable::dragLevels()
+{
+    QFETCH(int, y);
+    QFETCH(int, code);
+    QCOMPARE(dbToGainCode(levelAtY(y, 200)), code);
+}
+
+QTEST_GUILESS_MAIN(TestFrequencyTable)
+#include "test_frequencytable.moc"

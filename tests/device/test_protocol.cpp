@@ -1,0 +1,527 @@
+#include <QtTest>
+
+#include "device/protocol.h"
+#include "device/protocolmessage.h"
+#include "device/serialport.h"
+#include "unitemulator.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Keeps a copy of every finished message and frees the original, as the
+// engine's real listeners do.
+class Collector : public IProtocolEvent {
+public:
+    void onMessage(ProtocolMessage* m) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done.push_back(*m);
+            order.push_back(m->data[0]);
+        }
+        delete m;
+    }
+    int count() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return static_cast<int>(done.size());
+    }
+    ProtocolMessage at(int i) const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return done.at(static_cast<size_t>(i));
+    }
+    mutable std::mutex mutex;
+    std::vector<ProtocolMessage> done;
+    std::vector<int> order;
+};
+
+// A port whose failures are scripted; it logs what the engine does with it.
+class FakePort : public ISerialPort {
+public:
+    void setPort(int n) override { number = n; }
+    int port() const override { return number; }
+    bool open() override
+    {
+        ++opens;
+        log += 'O';
+        if (canOpen)
+            isOpenNow = true;
+        return isOpenNow;
+    }
+    void close() override
+    {
+        ++closes;
+        log += 'C';
+        isOpenNow = false;
+    }
+    bool writeByte(unsigned char b) override
+    {
+        const int index = writeCalls++;
+        if (!isOpenNow || failingWrites.count(index)) {
+            log += 'F';
+            return false;
+        }
+        written.append(static_cast<char>(b));
+        return true;
+    }
+    bool readByte(unsigned char* out) override
+    {
+        ++reads;
+        if (!isOpenNow || input.empty())
+            return false;
+        *out = input.front();
+        input.pop_front();
+        if (log.isEmpty() || log.back() != 'R')
+            log += 'R';
+        return true;
+    }
+    bool isOpen() const override { return isOpenNow; }
+    void drainInput() override
+    {
+        ++drains;
+        log += 'D';
+        input.clear();
+    }
+
+    int number = 1;
+    bool isOpenNow = true;
+    bool canOpen = true;
+    std::set<int> failingWrites;
+    int writeCalls = 0;
+    QByteArray written;
+    std::deque<unsigned char> input;
+    int reads = 0;
+    int drains = 0;
+    int opens = 0;
+    int closes = 0;
+    QByteArray log;
+};
+
+ProtocolMessage* makeMessage(quint8 cmd, const QByteArray& payload, int replyLen, int timeoutMs,
+                             int attempts = 2)
+{
+    auto* m = new ProtocolMessage();
+    m->cmd = cmd;
+    m->unitNo = 1;
+    m->len = static_cast<uint8_t>(payload.size());
+    std::memcpy(m->data, payload.constData(), static_cast<size_t>(payload.size()));
+    m->replyLen = static_cast<uint8_t>(replyLen);
+    m->timeoutMs = timeoutMs;
+    m->attempts = static_cast<uint8_t>(attempts);
+    m->queuedBySender = 1;
+    m->next = nullptr;
+    return m;
+}
+
+QByteArray frameOf(quint8 cmd, const QByteArray& payload)
+{
+    ProtocolMessage m;
+    m.cmd = cmd;
+    m.len = static_cast<uint8_t>(payload.size());
+    std::memcpy(m.data, payload.constData(), static_cast<size_t>(payload.size()));
+    unsigned char out[RequestFrame::kMaxSize];
+    return QByteArray(reinterpret_cast<const char*>(out), RequestFrame::encode(m, out));
+}
+
+QByteArray replyOf(quint8 cmd, const QByteArray& data)
+{
+    unsigned char out[ReplyFrame::kMaxSize];
+    return QByteArray(reinterpret_cast<const char*>(out),
+                      ReplyFrame::encode(cmd, reinterpret_cast<const unsigned char*>(data.constData()),
+                                         int(data.size()), out));
+}
+
+QByteArray pattern(int n, int seed)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b.append(static_cast<char>((seed + 37 * i) & 0xFF));
+    return b;
+}
+
+// Engine + termios port on COM1 = the emulator.
+struct LinkOverEmulator {
+    UnitEmulator unit;
+    CSerialPort port;
+    Collector listener;
+    CProtocol engine;
+
+    LinkOverEmulator()
+    {
+        setKdspPorts({unit.portPath()});
+        port.setPort(1);
+        port.open();
+        engine.setSerialPort(&port);
+        engine.addListener(&listener);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(EmulatedReply)
+
+class TestProtocol : public QObject {
+    Q_OBJECT
+private slots:
+    void exchangeOverEmulator_data();
+    void exchangeOverEmulator();
+    void thirteenthQueuedMessageIsDropped();
+    void listenersInOrderAndFollowUpPosts();
+    void writeFailureCycles_data();
+    void writeFailureCycles();
+    void pollReads_data();
+    void pollReads();
+    void lastEndByteMissingCyclesPort();
+    void pollPassCounts_data();
+    void pollPassCounts();
+    void destructorFreesQueuedMessages();
+};
+
+void TestProtocol::exchangeOverEmulator_data()
+{
+    QTest::addColumn<int>("cmd");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("replyLen");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<EmulatedReply>("answer");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QByteArray>("data");
+
+    const QByteArray setup = pattern(33, 5);
+    const QByteArray part = QByteArray::fromHex("0304") + pattern(64, 9);
+
+    QTest::newRow("acknowledged group value") << int(GROUP_MUSIC) << QByteArray::fromHex("0028") << 0 << 100
+                                              << EmulatedReply::ack() << false << QByteArray();
+    QTest::newRow("setup block read") << int(CMD_READ_DEVICE_SETUP) << QByteArray() << 33 << 300
+                                      << EmulatedReply::withData(setup) << false << setup;
+    QTest::newRow("program part, 77-byte reply")
+        << int(CMD_READ_PROGRAM_PART) << QByteArray::fromHex("0304") << 66 << 200 << EmulatedReply::withData(part)
+        << false << part;
+    QTest::newRow("reply after a delay inside the poll")
+        << int(CMD_CONNECT) << QByteArray() << 8 << 300 << EmulatedReply::withData(pattern(8, 1), 40) << false
+        << pattern(8, 1);
+    QTest::newRow("stray bytes are skipped") << int(CMD_READ_UNIT_STATE) << QByteArray() << 8 << 100
+                                             << EmulatedReply::withFault(ReplyFault::StrayBytes, pattern(8, 3))
+                                             << false << pattern(8, 3);
+    QTest::newRow("last end byte missing is accepted")
+        << int(CMD_READ_UNIT_STATE) << QByteArray() << 8 << 100
+        << EmulatedReply::withFault(ReplyFault::MissingLastByte, pattern(8, 4)) << false << pattern(8, 4);
+    QTest::newRow("LEN 0 to a 33-byte read") << int(CMD_READ_DEVICE_SETUP) << QByteArray() << 33 << 100
+                                             << EmulatedReply::ack() << false << QByteArray(33, '\0');
+    QTest::newRow("probe answered") << int(CMD_PROBE) << QByteArray() << 0 << 120 << EmulatedReply::ack() << false
+                                    << QByteArray();
+    QTest::newRow("no answer: time-out") << int(GROUP_MUSIC) << QByteArray::fromHex("0101") << 0 << 100
+                                         << EmulatedReply::none() << true << QByteArray();
+    QTest::newRow("probe not answered") << int(CMD_PROBE) << QByteArray() << 0 << 120 << EmulatedReply::none()
+                                        << true << QByteArray();
+    QTest::newRow("bad checksum") << int(CMD_READ_UNIT_STATE) << QByteArray() << 8 << 100
+                                  << EmulatedReply::withFault(ReplyFault::BadChecksum, pattern(8, 6)) << true
+                                  << QByteArray();
+    QTest::newRow("truncated reply") << int(CMD_READ_DEVICE_SETUP) << QByteArray() << 33 << 100
+                                     << EmulatedReply::withFault(ReplyFault::Truncated, setup) << true
+                                     << QByteArray();
+    QTest::newRow("reply after the poll ended") << int(GROUP_MUSIC) << QByteArray::fromHex("0202") << 0 << 20
+                                                << EmulatedReply::ack(600) << true << QByteArray();
+}
+
+void TestProtocol::exchangeOverEmulator()
+{
+    QFETCH(int, cmd);
+    QFETCH(QByteArray, payload);
+    QFETCH(int, replyLen);
+    QFETCH(int, timeoutMs);
+    QFETCH(EmulatedReply, answer);
+    QFETCH(bool, failed);
+    QFETCH(QByteArray, data);
+
+    LinkOverEmulator link;
+    QVERIFY(link.port.isOpen());
+    link.unit.setReply(static_cast<quint8>(cmd), answer);
+    link.engine.post(makeMessage(static_cast<quint8>(cmd), payload, replyLen, timeoutMs));
+
+    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 1, 10000);
+    const ProtocolMessage m = link.listener.at(0);
+    QCOMPARE(link.unit.received().toHex(' '), frameOf(static_cast<quint8>(cmd), payload).toHex(' '));
+    QCOMPARE(bool(m.failed), failed);
+    QCOMPARE(m.state, failed ? int(RX_IDLE) : int(RX_COMPLETE));
+    if (!failed)
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(m.reply), data.size()).toHex(' '), data.toHex(' '));
+    QVERIFY(link.port.isOpen());
+
+    // The line is usable for the next exchange whatever happened before
+    // (waiting bytes were drained, a cycled port is open again). A reply that
+    // came after its poll is taken by the next poll, since the reply command
+    // is not compared with the request's.
+    QVERIFY(link.engine.waitIdle(5000));
+    const bool lateReplyPending = failed && answer.delayMs > timeoutMs;
+    if (lateReplyPending)
+        QTRY_COMPARE(link.unit.repliesSent(), 1);
+    QTest::qWait(lateReplyPending ? 100 : 0);
+    link.unit.setReply(CMD_READ_UNIT_STATE, EmulatedReply::withData(pattern(8, 7)));
+    link.engine.post(makeMessage(CMD_READ_UNIT_STATE, QByteArray(), 8, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 2, 10000);
+    const ProtocolMessage next = link.listener.at(1);
+    QCOMPARE(int(next.failed), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(next.reply), 8),
+             lateReplyPending ? QByteArray(8, '\0') : pattern(8, 7));
+}
+
+void TestProtocol::thirteenthQueuedMessageIsDropped()
+{
+    LinkOverEmulator link;
+    link.unit.setDefaultReply(EmulatedReply::ack());
+    {
+        auto portLock = link.engine.lockPort();
+        link.engine.post(makeMessage(GROUP_MAIN, QByteArray::fromHex("6300"), 0, 100)); // in transaction
+        QTRY_COMPARE(link.engine.queuedCount(), 0);
+        for (int i = 0; i < 13; ++i)
+            link.engine.post(makeMessage(GROUP_MUSIC, QByteArray(1, char(i)) + '\x01', 0, 100));
+        QCOMPARE(link.engine.queuedCount(), CProtocol::kMaxQueued);
+        QCOMPARE(link.unit.requestCount(), 0); // the worker waits for the port
+    }
+    QVERIFY(link.engine.waitIdle(20000));
+    QCOMPARE(link.listener.count(), 13);
+
+    const QList<EmulatedRequest> got = link.unit.requests();
+    QCOMPARE(got.size(), 13);
+    QCOMPARE(int(got.at(0).cmd), int(GROUP_MAIN));
+    for (int i = 0; i < 12; ++i) {
+        QCOMPARE(int(got.at(i + 1).cmd), int(GROUP_MUSIC));
+        QCOMPARE(int(got.at(i + 1).payload.at(0)), i);
+        QCOMPARE(int(link.listener.at(i + 1).data[0]), i);
+        QCOMPARE(int(link.listener.at(i + 1).failed), 0);
+    }
+}
+
+void TestProtocol::listenersInOrderAndFollowUpPosts()
+{
+    // The searcher's pattern: a listener posts the next request from the
+    // worker thread; it goes out in the same run of the worker.
+    struct Recorder : IProtocolEvent {
+        Recorder(const QString& n, QStringList* l, std::mutex* lm, CProtocol* e = nullptr)
+            : name(n), log(l), logMutex(lm), engine(e)
+        {
+        }
+        QString name;
+        QStringList* log;
+        std::mutex* logMutex;
+        CProtocol* engine; // set on the one that frees and posts
+        void onMessage(ProtocolMessage* m) override
+        {
+            {
+                std::lock_guard<std::mutex> lock(*logMutex);
+                log->append(name + QString::number(m->data[0]));
+            }
+            if (engine) {
+                const int n = m->data[0];
+                delete m;
+                if (n < 3)
+                    engine->post(makeMessage(CMD_PROBE, QByteArray(1, char(n + 1)), 0, 10));
+            }
+        }
+    };
+    QStringList log;
+    std::mutex logMutex;
+    const auto logged = [&] {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return log;
+    };
+    UnitEmulator unit;
+    unit.setDefaultReply(EmulatedReply::ack());
+    setKdspPorts({unit.portPath()});
+    CSerialPort port;
+    port.setPort(1);
+    QVERIFY(port.open());
+    CProtocol engine;
+    engine.setSerialPort(&port);
+    Recorder first(QStringLiteral("a"), &log, &logMutex);
+    Recorder second(QStringLiteral("b"), &log, &logMutex, &engine);
+    engine.addListener(&first);
+    engine.addListener(&second);
+
+    engine.post(makeMessage(CMD_PROBE, QByteArray(1, '\0'), 0, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), 8, 10000);
+    QVERIFY(engine.waitIdle(5000));
+    QCOMPARE(logged(), QStringList({"a0", "b0", "a1", "b1", "a2", "b2", "a3", "b3"}));
+    QCOMPARE(unit.requestCount(), 4);
+    QVERIFY(engine.removeListener(&first));
+    QVERIFY(!engine.removeListener(&first));
+}
+
+void TestProtocol::writeFailureCycles_data()
+{
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<QList<int>>("failingWrites"); // indices of writeByte calls that fail
+    QTest::addColumn<bool>("startOpen");
+    QTest::addColumn<bool>("canOpen");
+    QTest::addColumn<int>("framesWritten");       // whole frames on the line
+    QTest::addColumn<QByteArray>("log");           // F failed write, C close, O open, D drain
+
+    // A failed byte closes, waits, reopens; the failed attempt cycles once more.
+    QTest::newRow("byte 5 fails, second attempt from byte 0")
+        << 2 << QList<int>{4} << true << true << 1 << QByteArray("FCOCOD");
+    QTest::newRow("single attempt fails") << 1 << QList<int>{0} << true << true << 0 << QByteArray("FCOCO");
+    QTest::newRow("every attempt fails") << 2 << QList<int>{0, 1} << true << true << 0
+                                         << QByteArray("FCOCOFCOCO");
+    QTest::newRow("closed port, opens on the cycle") << 2 << QList<int>{} << false << true << 1 << QByteArray("COD");
+    QTest::newRow("closed port that never opens") << 2 << QList<int>{} << false << false << 0
+                                                  << QByteArray("COCO");
+    QTest::newRow("no attempts") << 0 << QList<int>{} << true << true << 0 << QByteArray();
+}
+
+void TestProtocol::writeFailureCycles()
+{
+    QFETCH(int, attempts);
+    QFETCH(QList<int>, failingWrites);
+    QFETCH(bool, startOpen);
+    QFETCH(bool, canOpen);
+    QFETCH(int, framesWritten);
+    QFETCH(QByteArray, log);
+
+    FakePort port;
+    port.isOpenNow = startOpen;
+    port.canOpen = canOpen;
+    for (int i : failingWrites)
+        port.failingWrites.insert(i);
+    Collector listener;
+    {
+        CProtocol engine;
+        engine.setSerialPort(&port);
+        engine.addListener(&listener);
+        engine.post(makeMessage(GROUP_MUSIC, QByteArray::fromHex("0028"), 0, 10, attempts));
+        QTRY_COMPARE(listener.count(), 1);
+        QVERIFY(engine.waitIdle(5000));
+    }
+    const QByteArray frame = frameOf(GROUP_MUSIC, QByteArray::fromHex("0028"));
+    QCOMPARE(port.log, log);
+    // Whatever was written before a failure is a prefix of the frame; the
+    // frame is then written whole from its first byte, at most once.
+    QVERIFY(port.written.endsWith(framesWritten ? frame : QByteArray()));
+    QCOMPARE(int(port.written.count(frame)), framesWritten);
+    QCOMPARE(port.reads > 0, framesWritten == 1); // no reply poll without a frame
+    QCOMPARE(bool(listener.at(0).failed), true);  // the fake never answers
+}
+
+void TestProtocol::pollReads_data()
+{
+    QTest::addColumn<int>("cmd");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<int>("drains");
+    QTest::addColumn<bool>("failed");
+
+    const QByteArray unitState = replyOf(CMD_READ_UNIT_STATE, pattern(8, 2));
+    QTest::newRow("silent, 100 ms: 61 passes of 101 reads") << int(GROUP_MUSIC) << 100 << QByteArray() << 61 * 101
+                                                            << 1 << true;
+    QTest::newRow("silent, 0 ms: one pass") << int(GROUP_MUSIC) << 0 << QByteArray() << 101 << 1 << true;
+    QTest::newRow("probe: 31 reads, no drain") << int(CMD_PROBE) << 120 << QByteArray() << 31 << 0 << true;
+    QTest::newRow("disconnect: 31 reads, no drain") << int(CMD_DISCONNECT) << 30 << QByteArray() << 31 << 0 << true;
+    QTest::newRow("reading stops at completion, rest drained")
+        << int(CMD_READ_UNIT_STATE) << 100 << unitState + "\x44\x55" << int(unitState.size()) << 1 << false;
+    QTest::newRow("probe reply within 31 bytes") << int(CMD_PROBE) << 30 << QByteArray("\x00\x00", 2) + replyOf(1, {})
+                                                 << 13 << 0 << false;
+    QTest::newRow("probe reply beyond 31 bytes") << int(CMD_PROBE) << 30 << QByteArray(25, '\0') + replyOf(1, {})
+                                                 << 31 << 0 << true;
+}
+
+void TestProtocol::pollReads()
+{
+    QFETCH(int, cmd);
+    QFETCH(int, timeoutMs);
+    QFETCH(QByteArray, input);
+    QFETCH(int, reads);
+    QFETCH(int, drains);
+    QFETCH(bool, failed);
+
+    FakePort port;
+    port.input.assign(input.begin(), input.end());
+    Collector listener;
+    CProtocol engine;
+    engine.setSerialPort(&port);
+    engine.addListener(&listener);
+    QElapsedTimer t;
+    t.start();
+    engine.post(makeMessage(static_cast<quint8>(cmd), QByteArray(), 8, timeoutMs));
+    QVERIFY(engine.waitIdle(30000));
+    QCOMPARE(listener.count(), 1);
+    if (cmd == CMD_PROBE || cmd == CMD_DISCONNECT)
+        QVERIFY(t.elapsed() >= timeoutMs); // the full wait comes before the first read
+    QCOMPARE(port.reads, reads);
+    QCOMPARE(port.drains, drains);
+    QCOMPARE(bool(listener.at(0).failed), failed);
+}
+
+void TestProtocol::lastEndByteMissingCyclesPort()
+{
+    FakePort port;
+    const QByteArray reply = replyOf(CMD_READ_UNIT_STATE, pattern(8, 8));
+    port.input.assign(reply.begin(), reply.end() - 1);
+    Collector listener;
+    CProtocol engine;
+    engine.setSerialPort(&port);
+    engine.addListener(&listener);
+    engine.post(makeMessage(CMD_READ_UNIT_STATE, QByteArray(), 8, 20));
+    QVERIFY(engine.waitIdle(5000));
+    QCOMPARE(listener.count(), 1);
+    QCOMPARE(int(listener.at(0).failed), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(listener.at(0).reply), 8), pattern(8, 8));
+    QCOMPARE(port.log, QByteArray("RCOD")); // read, then close / reopen, then drain
+}
+
+void TestProtocol::pollPassCounts_data()
+{
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<int>("passes");
+    const int table[][2] = {{100, 61}, {120, 75},   {150, 95}, {200, 128}, {210, 135}, {300, 195},
+                            {500, 328}, {3500, 2328}, {0, 1},    {9, 1},     {10, 1},    {12, 3}};
+    for (const auto& row : table)
+        QTest::addRow("%d ms", row[0]) << row[0] << row[1];
+}
+
+void TestProtocol::pollPassCounts()
+{
+    QFETCH(int, timeoutMs);
+    QFETCH(int, passes);
+    QCOMPARE(CProtocol::pollPasses(timeoutMs), passes);
+}
+
+void TestProtocol::destructorFreesQueuedMessages()
+{
+    Collector listener;
+    std::atomic<bool> locked{false};
+    std::thread holder;
+    {
+        FakePort port;
+        CProtocol engine;
+        engine.setSerialPort(&port);
+        engine.addListener(&listener);
+        // Another thread holds the port while messages pile up, and lets go
+        // only after the engine is being destroyed.
+        holder = std::thread([&] {
+            auto lock = engine.lockPort();
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        QTRY_VERIFY(locked.load());
+        engine.post(makeMessage(GROUP_MUSIC, QByteArray::fromHex("0001"), 0, 0));
+        QTRY_COMPARE(engine.queuedCount(), 0);
+        for (int i = 0; i < 5; ++i)
+            engine.post(makeMessage(GROUP_MUSIC, QByteArray::fromHex("0101"), 0, 0));
+        QCOMPARE(engine.queuedCount(), 5);
+    } // the running transaction ends, the 5 waiting are freed (ASan checks)
+    holder.join();
+    QCOMPARE(listener.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestProtocol)
+#include "test_protocol.moc"

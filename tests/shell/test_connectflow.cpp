@@ -1,0 +1,386 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+#include "device/devicesearcher.h"
+#include "device/idevice.h"
+#include "device/iserialport.h"
+#include "device/protocol.h"
+#include "device/protocolmessage.h"
+#include "device/topdevice.h"
+#include "shell/connectflow.h"
+#include "shell/formtoolbutton.h"
+#include "shell/messagebox.h"
+#include "shell/widgetstatus.h"
+#include "programs/programimage.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "shell/widgetdevice.h"
+#include "unitemulator.h"
+
+namespace {
+
+const QString kSearch = QStringLiteral("搜索设备");
+const QString kNoDevice = QStringLiteral("设备没有找到.\n1.请检查通讯线是否已正确连接好。\n2.请检查设备是否正常上电初始化完成。");
+const QString kNoPort = QStringLiteral("通讯端口未找到.\n1.请检查通讯线是否已正确连接好。\n2.请检查是否有程序占用通讯端口。");
+const QString kWrongProduct = QStringLiteral("软件版本不对，请选择相对应的软件.");
+const QString kDamaged = QStringLiteral("读取参数出错.");
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((seed + 7 * i) & 0x7F);
+    return b;
+}
+
+// Program 0 as the emulated unit holds it: a recognisable body ending in the
+// markers the program page checks (bytes 318 and 319).
+QByteArray programZero(quint8 end318, quint8 end319)
+{
+    QByteArray image = pattern(320, 11);
+    image[318] = char(end318);
+    image[319] = char(end319);
+    return image;
+}
+
+QByteArray connectReply(quint8 product)
+{
+    QByteArray r = QByteArray::fromHex("0000010100000001");
+    r[6] = char(product);
+    return r;
+}
+
+struct Frame {
+    quint8 cmd;
+    QByteArray payload;
+};
+
+QString describe(const QList<EmulatedRequest>& requests)
+{
+    QStringList out;
+    for (const EmulatedRequest& r : requests)
+        out << QStringLiteral("%1[%2]").arg(r.cmd, 2, 16, QLatin1Char('0')).arg(QString::fromLatin1(r.payload.toHex()));
+    return out.join(QLatin1Char(' '));
+}
+
+QString describe(const QList<Frame>& frames)
+{
+    QStringList out;
+    for (const Frame& f : frames)
+        out << QStringLiteral("%1[%2]").arg(f.cmd, 2, 16, QLatin1Char('0')).arg(QString::fromLatin1(f.payload.toHex()));
+    return out.join(QLatin1Char(' '));
+}
+
+QList<Frame> logOnAndReads(bool withReads, bool withProgram)
+{
+    QList<Frame> f{{CMD_CONNECT, {}}};
+    if (!withReads)
+        return f;
+    f << Frame{CMD_READ_DEVICE_SETUP, {}} << Frame{CMD_READ_RS232_CODES, {}} << Frame{CMD_READ_IR_CODES, {}};
+    if (withProgram) {
+        for (int part = 0; part < 5; ++part)
+            f << Frame{CMD_READ_PROGRAM_PART, QByteArray::fromHex("00") + QByteArray(1, char(part))};
+    }
+    return f;
+}
+
+} // namespace
+
+class TestConnectFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void connectsAndLogsOff();
+    void ends_data();
+    void ends();
+    void vanishedPortEndsAfterBoundedRetries();
+
+private:
+    // The unit on COM2 behind a silent COM1; the unit answers like a real one.
+    void setUpUnitBehindSilentPort();
+    void press();
+    QList<EmulatedRequest> framesOf(const UnitEmulator& unit) const { return unit.requests(); }
+    QPushButton* connectButton() const { return m_bar->connectButton(); }
+    bool mainPortOpen() const
+    {
+        auto lock = g_pTop->lockPort();
+        return g_pTop->serialPort->isOpen();
+    }
+
+    std::unique_ptr<CMainWindow> m_window;
+    FormToolButton* m_bar = nullptr;
+    std::unique_ptr<UnitEmulator> m_silent;
+    std::unique_ptr<UnitEmulator> m_unit;
+    std::unique_ptr<ScopedMessageHandler> m_boxes;
+    QList<MessageRequest> m_shown;
+    QList<int> m_progress;
+    QByteArray m_program;
+};
+
+void TestConnectFlow::initTestCase()
+{
+    // No serial device of the machine is touched: the list starts empty.
+    setKdspPorts({});
+    kdsp::prepareStartup();
+    m_window = kdsp::startApplication();
+    QVERIFY(m_window);
+    m_bar = m_window->container()->form().formtoolbutton;
+    QVERIFY(m_bar);
+    connect(m_bar->connectFlow(), &CConnectFlow::progressChanged, this, [this](int v) { m_progress << v; });
+}
+
+void TestConnectFlow::cleanupTestCase()
+{
+    kdsp::finishApplication(std::move(m_window));
+    delete g_pTop;
+    g_pTop = nullptr;
+}
+
+void TestConnectFlow::init()
+{
+    m_shown.clear();
+    m_progress.clear();
+    m_boxes = std::make_unique<ScopedMessageHandler>([this](const MessageRequest& r) {
+        m_shown << r;
+        return QMessageBox::Ok;
+    });
+}
+
+void TestConnectFlow::cleanup()
+{
+    IDEVICE* dev = g_pTop->device;
+    if (dev->isOnline()) {
+        dev->sendDisconnect();
+        QTRY_COMPARE_WITH_TIMEOUT(dev->isOnline(), 0, 5000);
+    }
+    if (auto* engine = dynamic_cast<CProtocol*>(g_pTop->protocol))
+        engine->waitIdle(5000);
+    {
+        auto lock = g_pTop->lockPort();
+        g_pTop->serialPort->close();
+    }
+    m_boxes.reset();
+    m_unit.reset();
+    m_silent.reset();
+    setKdspPorts({});
+}
+
+void TestConnectFlow::setUpUnitBehindSilentPort()
+{
+    m_silent = std::make_unique<UnitEmulator>();
+    m_unit = std::make_unique<UnitEmulator>();
+    QVERIFY(m_silent->isValid() && m_unit->isValid());
+    setKdspPorts({m_silent->portPath(), m_unit->portPath()});
+
+    m_unit->loadPlausibleUnit();
+    m_unit->setReply(CMD_CONNECT, EmulatedReply::withData(connectReply(10)));
+    m_unit->setReply(CMD_READ_DEVICE_SETUP, EmulatedReply::withData(pattern(33, 1)));
+    m_unit->setReply(CMD_READ_RS232_CODES, EmulatedReply::withData(pattern(64, 2)));
+    m_unit->setReply(CMD_READ_IR_CODES, EmulatedReply::withData(pattern(58, 3)));
+    m_program = programZero(0xA5, 0x5A);
+    const QByteArray image = m_program;
+    m_unit->setHandler(CMD_READ_PROGRAM_PART, [image](const EmulatedRequest& r) {
+        if (r.payload.size() != 2 || quint8(r.payload[1]) > 4)
+            return EmulatedReply::none();
+        return EmulatedReply::withData(r.payload + image.mid(quint8(r.payload[1]) * 64, 64));
+    });
+}
+
+void TestConnectFlow::press()
+{
+    QVERIFY(connectButton()->isEnabled());
+    QTest::mouseClick(connectButton(), Qt::LeftButton);
+    // The whole flow ran inside the click; the button is back.
+    QVERIFY(connectButton()->isEnabled());
+    QCOMPARE(g_pTop->device->getUiBusy(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestConnectFlow::connectsAndLogsOff()
+{
+    setUpUnitBehindSilentPort();
+    IDEVICE* dev = g_pTop->device;
+    dev->setCurrentChannel(3);
+
+    // While the blocks are read the busy cursor is up and mouse input is held.
+    int busyDuringReads = -1;
+    bool busyCursor = false;
+    QMetaObject::Connection probe = connect(m_bar->connectFlow(), &CConnectFlow::progressChanged, this, [&](int v) {
+        if (v == 3) {
+            busyDuringReads = dev->getUiBusy();
+            busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        }
+    });
+    press();
+    disconnect(probe);
+
+    QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.isEmpty() ? QString() : m_shown.first().text));
+    QCOMPARE(framesOf(*m_silent).size(), 1);
+    QCOMPARE(framesOf(*m_silent).first().cmd, quint8(CMD_PROBE));
+
+    QList<Frame> expected{{CMD_PROBE, {}}};
+    expected << logOnAndReads(true, true);
+    QCOMPARE(describe(framesOf(*m_unit)), describe(expected));
+
+    QCOMPARE(dev->isOnline(), 1);
+    QVERIFY(mainPortOpen());
+    QCOMPARE(g_pTop->serialPort->port(), 2);
+    QCOMPARE(dev->getCurrentChannel(), 0);
+    QCOMPARE(m_bar->programInfoState, 15);
+    QVERIFY(connectButton()->styleSheet().contains(QStringLiteral(":/z9/Z9/btn_offline_1.png")));
+    QCOMPARE(busyDuringReads, 100);
+    QVERIFY(busyCursor);
+
+    // The blocks are in the model.
+    const DeviceSetupBlock setup = dev->getDeviceSetupBlock();
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(setup.data()), int(setup.size())), pattern(33, 1).left(30));
+    const Rs232CodeTable rs232 = dev->getRs232CodeTable();
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(rs232.data()), 64), pattern(64, 2));
+    const IrCodeArea ir = dev->getIrCodeTable();
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(ir.data()), 58), pattern(58, 3));
+    for (int part = 0; part < 5; ++part) {
+        ProgramPartData data{};
+        dev->getProgramPart(0, quint8(part), data);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(data.data()), 64), m_program.mid(part * 64, 64));
+    }
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(g_programImage.data()), 320), m_program);
+
+    // The status line shows the reply handling's texts, the last from the IR table.
+    QTRY_VERIFY(m_bar->statusLine()->label()->text().startsWith(QStringLiteral("发送成功.")));
+
+    // After the search the progress runs through the reads in order.
+    const int reads = m_progress.lastIndexOf(3);
+    QVERIFY(reads > 0);
+    QList<int> tail = m_progress.mid(reads);
+    tail.removeAll(95); // shown only when a reply came in during the last wait
+    QCOMPARE(tail, (QList<int>{3, 10, 70, 80, 85, 90, 100, 100}));
+
+    // A second press logs off: no search, no message.
+    m_unit->clearReceived();
+    m_silent->clearReceived();
+    dev->setStatusValue(0, 0x11);
+    press();
+    QVERIFY(m_unit->waitForRequests(1, 5000));
+    QCOMPARE(describe(framesOf(*m_unit)), describe(QList<Frame>{{CMD_DISCONNECT, {}}}));
+    QVERIFY(framesOf(*m_silent).isEmpty());
+    QTRY_COMPARE(dev->isOnline(), 0);
+    QVERIFY(!mainPortOpen());
+    QCOMPARE(dev->getStatusRecord().lockFlags, quint16(0));
+    QTRY_COMPARE(m_bar->statusLine()->label()->text(), QStringLiteral("离线"));
+    QVERIFY(connectButton()->styleSheet().contains(QStringLiteral(":/z9/Z9/btn_online_1.png")));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestConnectFlow::ends_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("unitFrames");
+
+    // unitFrames: what the unit got after its probe, as a count into the
+    // happy sequence, followed by the log-offs checked in the test.
+    QTest::newRow("wrong product") << "wrong product" << kWrongProduct << 1;
+    QTest::newRow("no unit") << "no unit" << kNoDevice << 0;
+    QTest::newRow("no port") << "no port" << kNoPort << 0;
+    QTest::newRow("log-on unanswered") << "log-on unanswered" << kNoDevice << 1;
+    QTest::newRow("setup never answered") << "setup never answered" << QString() << 2;
+    QTest::newRow("damaged end markers") << "damaged end markers" << kDamaged << 9;
+}
+
+void TestConnectFlow::ends()
+{
+    QFETCH(QString, variant);
+    QFETCH(QString, message);
+    QFETCH(int, unitFrames);
+    IDEVICE* dev = g_pTop->device;
+
+    int disconnects = 1;
+    if (variant == QLatin1String("no port")) {
+        setKdspPorts({});
+    } else if (variant == QLatin1String("no unit")) {
+        m_silent = std::make_unique<UnitEmulator>();
+        m_unit = std::make_unique<UnitEmulator>(); // answers nothing either
+        setKdspPorts({m_silent->portPath(), m_unit->portPath()});
+        disconnects = 0;
+    } else {
+        setUpUnitBehindSilentPort();
+        if (variant == QLatin1String("wrong product")) {
+            m_unit->setReply(CMD_CONNECT, EmulatedReply::withData(connectReply(11)));
+            disconnects = 2;
+        } else if (variant == QLatin1String("log-on unanswered")) {
+            m_unit->setReply(CMD_CONNECT, EmulatedReply::none());
+        } else if (variant == QLatin1String("setup never answered")) {
+            m_unit->setReply(CMD_READ_DEVICE_SETUP, EmulatedReply::none());
+        } else if (variant == QLatin1String("damaged end markers")) {
+            const QByteArray image = programZero(0xA5, 0x00);
+            m_unit->setHandler(CMD_READ_PROGRAM_PART, [image](const EmulatedRequest& r) {
+                return EmulatedReply::withData(r.payload + image.mid(quint8(r.payload[1]) * 64, 64));
+            });
+        }
+    }
+
+    press();
+
+    if (message.isEmpty()) {
+        QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.isEmpty() ? QString() : m_shown.first().text));
+    } else {
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first().text, message);
+        QCOMPARE(m_shown.first().icon, QMessageBox::Warning);
+        QCOMPARE(m_shown.first().parent, static_cast<QWidget*>(m_bar));
+        QCOMPARE(m_shown.first().title, message == kDamaged ? QStringLiteral("连机") : kSearch);
+    }
+
+    if (m_unit) {
+        QList<Frame> expected{{CMD_PROBE, {}}};
+        if (unitFrames > 0)
+            expected << logOnAndReads(true, true).mid(0, unitFrames);
+        for (int i = 0; i < disconnects; ++i)
+            expected << Frame{CMD_DISCONNECT, {}};
+        QVERIFY(m_unit->waitForRequests(int(expected.size()), 5000));
+        QTest::qWait(300); // nothing more follows
+        QCOMPARE(describe(framesOf(*m_unit)), describe(expected));
+        QCOMPARE(framesOf(*m_silent).size(), 1);
+    }
+
+    QTRY_COMPARE(dev->isOnline(), 0);
+    if (auto* engine = dynamic_cast<CProtocol*>(g_pTop->protocol))
+        QVERIFY(engine->waitIdle(5000));
+    // The log-offs leave the port closed.
+    QVERIFY(!mainPortOpen());
+    QVERIFY(connectButton()->styleSheet().contains(QStringLiteral(":/z9/Z9/btn_online_1.png")));
+}
+
+// A port that answered the search but cannot be opened for the log-on must
+// not keep the flow retrying for ever.
+void TestConnectFlow::vanishedPortEndsAfterBoundedRetries()
+{
+    m_unit = std::make_unique<UnitEmulator>();
+    setKdspPorts({m_unit->portPath()});
+    m_unit->setHandler(CMD_PROBE, [](const EmulatedRequest&) {
+        setKdspPorts({QStringLiteral("/nonexistent/kdsp-unit")});
+        return EmulatedReply::ack();
+    });
+
+    press();
+
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.first().text, kNoDevice);
+    QCOMPARE(describe(framesOf(*m_unit)), describe(QList<Frame>{{CMD_PROBE, {}}}));
+    QCOMPARE(g_pTop->device->isOnline(), 0);
+    QVERIFY(!mainPortOpen());
+}
+
+QTEST_MAIN(TestConnectFlow)
+#include "test_connectflow.moc"
