@@ -104,6 +104,8 @@ void CLocalDevice::walk(Call call)
     // unregister and broadcast from their handlers), so walk a copy without
     // holding the lock and skip entries removed meanwhile.
     std::unique_lock<std::recursive_mutex> walkLock(m_observerMutex, std::defer_lock);
+    if (!onGuiThread())
+        walkLock.lock();
     const std::vector<ObserverEntry> snapshot = observerSnapshot();
     for (const ObserverEntry &e : snapshot) {
         if (isRegistered(e.id))

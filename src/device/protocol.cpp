@@ -23,10 +23,9 @@ constexpr int kEnd3CycleWaitMs = 3;
 
 } // namespace
 
-CProtocol::CProtocol()
-    : m_worker([this] { workerLoop(); })
-{
-}
+// The worker starts with the first post: the engine is built before the
+// application exists and must not start a thread then.
+CProtocol::CProtocol() = default;
 
 CProtocol::~CProtocol()
 {
@@ -79,6 +78,8 @@ void CProtocol::post(ProtocolMessage* message)
         if (static_cast<int>(m_queue.size()) < kMaxQueued && !m_stop) {
             m_queue.push_back(message);
             message = nullptr;
+            if (!m_worker.joinable())
+                m_worker = std::thread([this] { workerLoop(); });
         }
     }
     if (message) {

@@ -90,5 +90,5 @@ private:
     ISerialPort* m_port = nullptr;
     std::vector<IProtocolEvent*> m_listeners;
 
-    std::thread m_worker; // last: started after the fields above exist
+    std::thread m_worker; // started by the first post, under m_queueMutex
 };

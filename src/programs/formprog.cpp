@@ -27,10 +27,18 @@ FormProg::FormProg(QWidget* parent)
     for (auto& flags : m_arrived)
         flags.fill(false);
 
+    // Opaque: the page is shown over the section pages.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral(
+        "FormProg { background-color: rgb(12, 22, 38);"
+        " border: 1px solid rgba(130, 165, 210, 130); border-radius: 4px; }"
+        "QListWidget#programList { background-color: rgb(8, 16, 28); color: rgb(196, 210, 228);"
+        " border: 1px solid rgba(130, 165, 210, 100); }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     auto* title = new QLabel(QStringLiteral("程式管理"), this);
     title->setObjectName(QStringLiteral("standInFace"));
+    title->setAlignment(Qt::AlignHCenter);
     title->setStyleSheet(QStringLiteral("color: rgb(196, 210, 228); font-size: 13px;"));
     layout->addWidget(title);
     m_list = new QListWidget(this);

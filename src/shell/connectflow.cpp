@@ -274,8 +274,8 @@ void CConnectFlow::run()
             return;
         }
         searcher->setCurrentPort(first);
-        {
-            auto lock = searcher->engine()->lockPort();
+        if (CProtocol *engine = searcher->engine()) {
+            auto lock = engine->lockPort();
             searcher->serialPort()->setPort(first);
             searcher->serialPort()->open();
         }

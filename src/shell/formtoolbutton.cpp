@@ -119,8 +119,7 @@ void FormToolButton::timeOut()
         restyleConnectButton(dev->isOnline() == 1);
     }
     const StatusRecord status = dev->getStatusRecord();
-    const bool locked = (status.lockFlags & 0xFF) != 0 || (status.lockFlags >> 8) != 0;
-    if (locked)
+    if (status.lockFlags != 0) // either lock flag byte
         ui->btnlock->setText(languageCache ? tr("解锁") : tr("Unlock"));
     else
         ui->btnlock->setText(languageCache ? tr("加锁") : tr("lock"));

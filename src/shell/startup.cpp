@@ -8,6 +8,7 @@
 #include "device/protocol.h"
 #include "device/idevice.h"
 #include "device/topdevice.h"
+#include "controls/rotaryslider.h"
 #include "pages/levels/formsubvol.h"
 #include "pages/music/formmikeparams.h"
 #include "pages/output/widgetgraph.h"
@@ -109,8 +110,7 @@ std::unique_ptr<CMainWindow> startApplication()
     const WidgetDeviceForm& pages = window->container()->form();
     publishPages(pages);
 
-    // KNOB: the microphone test page's first knob gets knobImage 1 here once
-    // the page carries its knobs.
+    pages.widget->verticalSlider->knobImage = 1;
 
     IDEVICE* device = g_pTop->device;
     device->broadcastRefresh(REFRESH_SECTION_HINT, 1, 0);

@@ -13,14 +13,14 @@
 #include "device/protocol.h"
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
+#include "programs/programimage.h"
 #include "shell/connectflow.h"
 #include "shell/formtoolbutton.h"
-#include "shell/messagebox.h"
-#include "shell/widgetstatus.h"
-#include "programs/programimage.h"
 #include "shell/mainwindow.h"
+#include "shell/messagebox.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
+#include "shell/widgetstatus.h"
 #include "unitemulator.h"
 
 namespace {
@@ -61,11 +61,16 @@ struct Frame {
     QByteArray payload;
 };
 
+QString describe(quint8 cmd, const QByteArray& payload)
+{
+    return QStringLiteral("%1[%2]").arg(cmd, 2, 16, QLatin1Char('0')).arg(QString::fromLatin1(payload.toHex()));
+}
+
 QString describe(const QList<EmulatedRequest>& requests)
 {
     QStringList out;
     for (const EmulatedRequest& r : requests)
-        out << QStringLiteral("%1[%2]").arg(r.cmd, 2, 16, QLatin1Char('0')).arg(QString::fromLatin1(r.payload.toHex()));
+        out << describe(r.cmd, r.payload);
     return out.join(QLatin1Char(' '));
 }
 
@@ -73,20 +78,19 @@ QString describe(const QList<Frame>& frames)
 {
     QStringList out;
     for (const Frame& f : frames)
-        out << QStringLiteral("%1[%2]").arg(f.cmd, 2, 16, QLatin1Char('0')).arg(QString::fromLatin1(f.payload.toHex()));
+        out << describe(f.cmd, f.payload);
     return out.join(QLatin1Char(' '));
 }
 
-QList<Frame> logOnAndReads(bool withReads, bool withProgram)
+// What the unit gets from a log-on that reads everything, in order.
+QList<Frame> logOnAndReads()
 {
-    QList<Frame> f{{CMD_CONNECT, {}}};
-    if (!withReads)
-        return f;
-    f << Frame{CMD_READ_DEVICE_SETUP, {}} << Frame{CMD_READ_RS232_CODES, {}} << Frame{CMD_READ_IR_CODES, {}};
-    if (withProgram) {
-        for (int part = 0; part < 5; ++part)
-            f << Frame{CMD_READ_PROGRAM_PART, QByteArray::fromHex("00") + QByteArray(1, char(part))};
-    }
+    QList<Frame> f{{CMD_CONNECT, {}},
+                   {CMD_READ_DEVICE_SETUP, {}},
+                   {CMD_READ_RS232_CODES, {}},
+                   {CMD_READ_IR_CODES, {}}};
+    for (int part = 0; part < 5; ++part)
+        f << Frame{CMD_READ_PROGRAM_PART, QByteArray(1, '\0') + QByteArray(1, char(part))};
     return f;
 }
 
@@ -110,7 +114,6 @@ private:
     // The unit on COM2 behind a silent COM1; the unit answers like a real one.
     void setUpUnitBehindSilentPort();
     void press();
-    QList<EmulatedRequest> framesOf(const UnitEmulator& unit) const { return unit.requests(); }
     QPushButton* connectButton() const { return m_bar->connectButton(); }
     bool mainPortOpen() const
     {
@@ -226,12 +229,12 @@ void TestConnectFlow::connectsAndLogsOff()
     disconnect(probe);
 
     QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.isEmpty() ? QString() : m_shown.first().text));
-    QCOMPARE(framesOf(*m_silent).size(), 1);
-    QCOMPARE(framesOf(*m_silent).first().cmd, quint8(CMD_PROBE));
+    QCOMPARE(m_silent->requests().size(), 1);
+    QCOMPARE(m_silent->requests().first().cmd, quint8(CMD_PROBE));
 
     QList<Frame> expected{{CMD_PROBE, {}}};
-    expected << logOnAndReads(true, true);
-    QCOMPARE(describe(framesOf(*m_unit)), describe(expected));
+    expected << logOnAndReads();
+    QCOMPARE(describe(m_unit->requests()), describe(expected));
 
     QCOMPARE(dev->isOnline(), 1);
     QVERIFY(mainPortOpen());
@@ -272,8 +275,8 @@ void TestConnectFlow::connectsAndLogsOff()
     dev->setStatusValue(0, 0x11);
     press();
     QVERIFY(m_unit->waitForRequests(1, 5000));
-    QCOMPARE(describe(framesOf(*m_unit)), describe(QList<Frame>{{CMD_DISCONNECT, {}}}));
-    QVERIFY(framesOf(*m_silent).isEmpty());
+    QCOMPARE(describe(m_unit->requests()), describe(QList<Frame>{{CMD_DISCONNECT, {}}}));
+    QVERIFY(m_silent->requests().isEmpty());
     QTRY_COMPARE(dev->isOnline(), 0);
     QVERIFY(!mainPortOpen());
     QCOMPARE(dev->getStatusRecord().lockFlags, quint16(0));
@@ -284,23 +287,22 @@ void TestConnectFlow::connectsAndLogsOff()
 
 void TestConnectFlow::ends_data()
 {
-    QTest::addColumn<QString>("variant");
     QTest::addColumn<QString>("message");
+    // How far the unit gets into log-on and reads (connect, setup, RS-232,
+    // IR, five program parts) before the log-offs.
     QTest::addColumn<int>("unitFrames");
 
-    // unitFrames: what the unit got after its probe, as a count into the
-    // happy sequence, followed by the log-offs checked in the test.
-    QTest::newRow("wrong product") << "wrong product" << kWrongProduct << 1;
-    QTest::newRow("no unit") << "no unit" << kNoDevice << 0;
-    QTest::newRow("no port") << "no port" << kNoPort << 0;
-    QTest::newRow("log-on unanswered") << "log-on unanswered" << kNoDevice << 1;
-    QTest::newRow("setup never answered") << "setup never answered" << QString() << 2;
-    QTest::newRow("damaged end markers") << "damaged end markers" << kDamaged << 9;
+    QTest::newRow("wrong product") << kWrongProduct << 1;
+    QTest::newRow("no unit") << kNoDevice << 0;
+    QTest::newRow("no port") << kNoPort << 0;
+    QTest::newRow("log-on unanswered") << kNoDevice << 1;
+    QTest::newRow("setup never answered") << QString() << 2;
+    QTest::newRow("damaged end markers") << kDamaged << 9;
 }
 
 void TestConnectFlow::ends()
 {
-    QFETCH(QString, variant);
+    const QLatin1String variant(QTest::currentDataTag());
     QFETCH(QString, message);
     QFETCH(int, unitFrames);
     IDEVICE* dev = g_pTop->device;
@@ -345,13 +347,13 @@ void TestConnectFlow::ends()
     if (m_unit) {
         QList<Frame> expected{{CMD_PROBE, {}}};
         if (unitFrames > 0)
-            expected << logOnAndReads(true, true).mid(0, unitFrames);
+            expected << logOnAndReads().mid(0, unitFrames);
         for (int i = 0; i < disconnects; ++i)
             expected << Frame{CMD_DISCONNECT, {}};
         QVERIFY(m_unit->waitForRequests(int(expected.size()), 5000));
         QTest::qWait(300); // nothing more follows
-        QCOMPARE(describe(framesOf(*m_unit)), describe(expected));
-        QCOMPARE(framesOf(*m_silent).size(), 1);
+        QCOMPARE(describe(m_unit->requests()), describe(expected));
+        QCOMPARE(m_silent->requests().size(), 1);
     }
 
     QTRY_COMPARE(dev->isOnline(), 0);
@@ -377,7 +379,7 @@ void TestConnectFlow::vanishedPortEndsAfterBoundedRetries()
 
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown.first().text, kNoDevice);
-    QCOMPARE(describe(framesOf(*m_unit)), describe(QList<Frame>{{CMD_PROBE, {}}}));
+    QCOMPARE(describe(m_unit->requests()), describe(QList<Frame>{{CMD_PROBE, {}}}));
     QCOMPARE(g_pTop->device->isOnline(), 0);
     QVERIFY(!mainPortOpen());
 }

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include "device/idevice.h"
+#include "device/iserialport.h"
+#include "device/protocol.h"
+#include "device/protocolmessage.h"
 #include "device/topdevice.h"
 #include "pages/system/formdevicesetup.h"
 #include "shell/formchtool.h"
@@ -15,6 +18,7 @@
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
+#include "unitemulator.h"
 
 namespace {
 
@@ -39,6 +43,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private:
+    UnitEmulator m_unit;
     QTemporaryDir m_dir;
     QString m_oldDir;
     std::unique_ptr<CMainWindow> m_window;
@@ -67,6 +72,9 @@ private slots:
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
 
+        QVERIFY(m_unit.isValid());
+        setKdspPorts({m_unit.portPath()});
+        m_unit.loadPlausibleUnit();
         kdsp::prepareStartup();
         QVERIFY(g_pTop);
         m_window = kdsp::startApplication();
@@ -195,6 +203,35 @@ private slots:
         QVERIFY(!keyTaken);
         QVERIFY(!wheelTaken);
         QVERIFY(!m_window->eventFilter(target, &mouse));
+    }
+
+    // Runs last: it closes the window.
+    void closingLogsTheUnitOffBeforeTheWindowGoes()
+    {
+        m_unit.clearReceived();
+        m_window->close();
+        QTest::qWait(200);
+        QCOMPARE(m_unit.requestCount(), 0);   // offline: nothing to say
+
+        m_window->show();
+        {
+            auto lock = g_pTop->lockPort();
+            g_pTop->serialPort->setPort(1);
+            QVERIFY(g_pTop->serialPort->open());
+        }
+        g_pTop->device->sendConnect();
+        QTRY_COMPARE_WITH_TIMEOUT(g_pTop->device->isOnline(), 1, 5000);
+        m_unit.clearReceived();
+
+        m_window->close();
+        // close() came back only once the engine had sent the log-off.
+        QVERIFY(dynamic_cast<CProtocol*>(g_pTop->protocol)->isIdle());
+        const QList<EmulatedRequest> sent = m_unit.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(int(sent.first().cmd), int(CMD_DISCONNECT));
+        QCOMPARE(g_pTop->device->isOnline(), 0);
+        auto lock = g_pTop->lockPort();
+        g_pTop->serialPort->close();
     }
 };
 

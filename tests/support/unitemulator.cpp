@@ -12,6 +12,39 @@
 
 namespace {
 
+// The emulator's buffers cross threads; deep copies keep Qt's implicit
+// sharing (whose reference counts live in the uninstrumented Qt library)
+// out of ThreadSanitizer's way.
+QByteArray deep(const QByteArray& b)
+{
+    return QByteArray(b.constData(), b.size());
+}
+
+EmulatedRequest deep(const EmulatedRequest& r)
+{
+    EmulatedRequest c = r;
+    c.raw = deep(r.raw);
+    c.payload = deep(r.payload);
+    return c;
+}
+
+QList<EmulatedRequest> deep(const QList<EmulatedRequest>& list)
+{
+    QList<EmulatedRequest> c;
+    c.reserve(list.size());
+    for (const EmulatedRequest& r : list)
+        c.append(deep(r));
+    return c;
+}
+
+EmulatedReply deep(const EmulatedReply& r)
+{
+    EmulatedReply c = r;
+    c.data = deep(r.data);
+    c.raw = deep(r.raw);
+    return c;
+}
+
 QByteArray frameBytes(quint8 cmd, const QByteArray& data, bool spoilChecksum)
 {
     const int len = static_cast<int>(std::min<qsizetype>(data.size(), 255));
@@ -103,7 +136,7 @@ void UnitEmulator::setReply(quint8 cmd, const EmulatedReply& reply)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_handlers.erase(cmd);
-    m_replies[cmd] = reply;
+    m_replies[cmd] = deep(reply);
 }
 
 void UnitEmulator::setHandler(quint8 cmd, ReplyHandler handler)
@@ -123,7 +156,9 @@ void UnitEmulator::removeReply(quint8 cmd)
 void UnitEmulator::setDefaultReply(std::optional<EmulatedReply> reply)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_default = std::move(reply);
+    m_default.reset();
+    if (reply)
+        m_default = deep(*reply);
 }
 
 void UnitEmulator::clearReplies()
@@ -137,13 +172,13 @@ void UnitEmulator::clearReplies()
 QByteArray UnitEmulator::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_received;
+    return deep(m_received);
 }
 
 QList<EmulatedRequest> UnitEmulator::requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_requests;
+    return deep(m_requests);
 }
 
 int UnitEmulator::requestCount() const
@@ -169,8 +204,8 @@ void UnitEmulator::clearReceived()
 QList<EmulatedRequest> UnitEmulator::takeRequests()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    QList<EmulatedRequest> taken;
-    taken.swap(m_requests);
+    QList<EmulatedRequest> taken = deep(m_requests);
+    m_requests.clear();
     m_received.clear();
     return taken;
 }
@@ -192,7 +227,7 @@ void UnitEmulator::queueOutgoing(const QByteArray& bytes, int delayMs)
         return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_outgoing.push_back({nowMs() + std::max(0, delayMs), m_seq++, bytes});
+        m_outgoing.push_back({nowMs() + std::max(0, delayMs), m_seq++, deep(bytes)});
     }
     wake();
 }
@@ -213,7 +248,7 @@ void UnitEmulator::run()
             const long long now = nowMs();
             auto it = m_outgoing.begin();
             while (it != m_outgoing.end() && it->dueMs <= now) {
-                m_tx += it->bytes;
+                m_tx.append(it->bytes.constData(), it->bytes.size());
                 ++m_sent;
                 ++it;
             }
@@ -244,7 +279,7 @@ void UnitEmulator::run()
             if (!got.isEmpty()) {
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
-                    m_received += got;
+                    m_received.append(got.constData(), got.size());
                 }
                 m_rx += got;
                 parseInput();
@@ -298,7 +333,7 @@ void UnitEmulator::parseInput()
         m_rx.remove(0, total);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests.append(req);
+            m_requests.append(deep(req));
         }
         m_requestArrived.notify_all();
         if (req.checksumOk)
@@ -315,9 +350,9 @@ void UnitEmulator::answer(const EmulatedRequest& request)
         if (auto h = m_handlers.find(request.cmd); h != m_handlers.end())
             handler = h->second;
         else if (auto f = m_replies.find(request.cmd); f != m_replies.end())
-            reply = f->second;
-        else
-            reply = m_default;
+            reply = deep(f->second);
+        else if (m_default)
+            reply = deep(*m_default);
     }
     if (handler)
         reply = handler(request);
