@@ -54,13 +54,13 @@ void setCounters(benchmark::State& state, int requestBytes, int replyBytes)
     state.SetItemsProcessed(state.iterations());
 }
 
-// A parameter value and its acknowledgement: 13-byte request, 11-byte reply.
-void BM_Exchange13(benchmark::State& state)
+// Writes the request and parses its reply, once per iteration.
+void runExchange(benchmark::State& state, unsigned char cmd, const unsigned char* payload, int len,
+                 const unsigned char* replyData, int replyLen)
 {
-    const unsigned char payload[2] = {0, 40};
-    ProtocolMessage m = request(GROUP_MUSIC, payload, 2, 0);
+    ProtocolMessage m = request(cmd, payload, len, replyLen);
     unsigned char reply[ReplyFrame::kMaxSize];
-    const int replySize = ReplyFrame::encode(GROUP_MUSIC, nullptr, 0, reply);
+    const int replySize = ReplyFrame::encode(cmd, replyData, replyLen, reply);
     unsigned char line[RequestFrame::kMaxSize];
     int written = 0;
     for (auto _ : state) {
@@ -72,28 +72,23 @@ void BM_Exchange13(benchmark::State& state)
     }
     setCounters(state, written, replySize);
 }
+
+// A parameter value and its acknowledgement: 13-byte request, 11-byte reply.
+void BM_Exchange13(benchmark::State& state)
+{
+    const unsigned char payload[2] = {0, 40};
+    runExchange(state, GROUP_MUSIC, payload, 2, nullptr, 0);
+}
 BENCHMARK(BM_Exchange13);
 
 // A program part read: 13-byte request, 77-byte reply [program, part, 64 bytes].
 void BM_ProgramPart77(benchmark::State& state)
 {
     const unsigned char payload[2] = {0, 4};
-    ProtocolMessage m = request(CMD_READ_PROGRAM_PART, payload, 2, 66);
     unsigned char data[66];
     for (int i = 0; i < 66; ++i)
         data[i] = static_cast<unsigned char>(i * 7 + 3);
-    unsigned char reply[ReplyFrame::kMaxSize];
-    const int replySize = ReplyFrame::encode(CMD_READ_PROGRAM_PART, data, 66, reply);
-    unsigned char line[RequestFrame::kMaxSize];
-    int written = 0;
-    for (auto _ : state) {
-        written = writeRequest(m, line);
-        benchmark::DoNotOptimize(line);
-        benchmark::DoNotOptimize(parseReply(m, reply, replySize));
-        if (m.state != RX_COMPLETE)
-            state.SkipWithError("reply not parsed");
-    }
-    setCounters(state, written, replySize);
+    runExchange(state, CMD_READ_PROGRAM_PART, payload, 2, data, 66);
 }
 BENCHMARK(BM_ProgramPart77);
 

@@ -155,6 +155,16 @@ int CParamSpinBox::truncToInt(double x)
     return int(x);
 }
 
+int CParamSpinBox::compTimeIndexFromText(const QString& text, const QRegularExpression& unit,
+                                         const std::array<double, kCompTimeCount>& table) const
+{
+    const double time = toNumber(QString(text).remove(unit));
+    QRegularExpressionMatch match;
+    if (!matchText(text, &match))
+        return value();
+    return firstIndexAtOrAbove(table, time);
+}
+
 // ---------------------------------------------------------------------------
 
 CMultSpinBox::CMultSpinBox(QWidget* parent) : CParamSpinBox(parent)
@@ -372,11 +382,7 @@ QString CCOMP_ATTACKSpinBox::textFromValue(int v) const
 int CCOMP_ATTACKSpinBox::valueFromText(const QString& text) const
 {
     static const QRegularExpression unit(QStringLiteral("[ms]."));
-    const double ms = toNumber(QString(text).remove(unit));
-    QRegularExpressionMatch match;
-    if (!matchText(text, &match))
-        return value();
-    return firstIndexAtOrAbove(AttackTimeTable, ms);
+    return compTimeIndexFromText(text, unit, AttackTimeTable);
 }
 
 // ---------------------------------------------------------------------------
@@ -394,11 +400,7 @@ QString CCOMP_RELEASESpinBox::textFromValue(int v) const
 int CCOMP_RELEASESpinBox::valueFromText(const QString& text) const
 {
     static const QRegularExpression unit(QStringLiteral("[s]"));
-    const double s = toNumber(QString(text).remove(unit));
-    QRegularExpressionMatch match;
-    if (!matchText(text, &match))
-        return value();
-    return firstIndexAtOrAbove(ReleaseTimeTable, s);
+    return compTimeIndexFromText(text, unit, ReleaseTimeTable);
 }
 
 // ---------------------------------------------------------------------------

@@ -77,6 +77,12 @@ protected:
     // the base class then bounds the result to the range.
     static int truncToInt(double x);
 
+    // Compressor time boxes: the unit letters removed, the first index of the table
+    // at or above the number (one past the end when none is); the value stays when
+    // the pattern is not found in the text as typed.
+    int compTimeIndexFromText(const QString& text, const QRegularExpression& unit,
+                              const std::array<double, kCompTimeCount>& table) const;
+
     QRegularExpressionValidator* validator = nullptr;
 
 private:

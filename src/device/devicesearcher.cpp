@@ -163,6 +163,16 @@ bool CDeviceSearcher::probeLocked()
 {
     if (!m_engine)
         return false;
+    if (m_engine->queuedCount() >= CProtocol::kMaxQueued) {
+        // The engine would drop the probe without a word and the search would
+        // hang on a reply that never comes: end it as if no port answered.
+        {
+            auto portLock = m_engine->lockPort();
+            m_port->close();
+        }
+        finishWithoutDevice();
+        return true;
+    }
     const int port = m_port->port();
     showText(chineseTexts(top()) ? QStringLiteral("查找设备在COM%1").arg(port)
                                  : QStringLiteral("Search Device on Port %1......").arg(port));
@@ -241,7 +251,13 @@ void CDeviceSearcher::onMessage(ProtocolMessage *message)
         }
     }
     portLock.unlock();
+    finishWithoutDevice();
+}
+
+void CDeviceSearcher::finishWithoutDevice()
+{
+    CTOPVORX *facade = top();
     if (facade && facade->device)
         facade->device->searchFinished(1);
-    showText(zh ? QStringLiteral("没有发现设备.") : QStringLiteral("No Device."));
+    showText(chineseTexts(facade) ? QStringLiteral("没有发现设备.") : QStringLiteral("No Device."));
 }

@@ -72,7 +72,8 @@ public:
     // removed. Supersedes a running search.
     void enumeratePorts();
     // Shows the probing text for the searcher's port and posts one probe for
-    // the current search. False without an engine.
+    // the current search. False without an engine. When the engine's queue is
+    // full the search ends at once with the no-device text.
     bool probePort();
     // The whole start of a search: list the ports, take the first, open it
     // and probe it. False when no port is listed (no search was started).
@@ -95,6 +96,7 @@ private:
     CTOPVORX *top() const;
     bool probeLocked();
     void listPortsLocked();
+    void finishWithoutDevice();
     void showText(const QString &text);
 
     CProtocol *m_engine = nullptr;

@@ -11,6 +11,9 @@ namespace {
 constexpr quint8 kLanguageAnswer = 23;  // the model always answers "Chinese"
 constexpr quint8 kLanguageAtStart = 21;
 constexpr quint8 kInitVolume = 60;
+// Construction blanks the name bytes of the first 40 information rows only.
+constexpr int kBlankProgramInfoRows = 40;
+constexpr int kBlankProgramInfoBytes = 20;
 }
 
 CLocalDevice::CLocalDevice()
@@ -25,9 +28,8 @@ CLocalDevice::CLocalDevice()
     m_requestPending = 0;
     m_counter = 0;
     m_uiBusy = 0;
-    // Every program number the pages show has a row of its own.
-    for (auto &row : m_programInfo)
-        std::memset(row, 0x20, 20);
+    for (int row = 0; row < kBlankProgramInfoRows; ++row)
+        std::memset(m_programInfo[row], 0x20, kBlankProgramInfoBytes);
     m_replyReceived = 0;
     m_statusRecord[6] = 0;
     m_statusRecord[60] = 0;

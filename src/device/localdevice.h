@@ -296,7 +296,13 @@ private:
     static bool validChunk(int chunk) { return chunk >= 0 && chunk < PROGRAM_CHUNK_COUNT; }
     static int clampBandFreq(int ch, int type, int index);
     static int programInfoRow(int prog);
+    // Moves chunks 0 to 25 of programs first..last through chunkOp, in order,
+    // stopping at the first chunk that fails.
+    bool transferPrograms(int first, int last, bool (CLocalDevice::*chunkOp)(int, int));
 
+    // Stores v in one field of channel ch (ignored for a channel out of range).
+    template <typename Field, typename Value>
+    void storeField(int ch, Field OutputChannelRecord::*field, Value v);
     // Stores v in ch and, while linked, in the partner channel.
     template <typename Field, typename Value>
     void storeLinked(int ch, Field OutputChannelRecord::*field, Value v);

@@ -12,6 +12,16 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr int kSetupMikePeqMax = 28;
 constexpr int kSetupMusicPeqMax = 29;
 constexpr int kSetupLastReadable = 25;
+
+// Copies the head of a stored block out under the model's lock.
+template <typename Block>
+Block copyOut(std::recursive_mutex &mutex, const quint8 *stored)
+{
+    Block block;
+    Lock lock(mutex);
+    std::memcpy(block.data(), stored, block.size());
+    return block;
+}
 }
 
 // ---------------------------------------------------------------------------
@@ -105,10 +115,7 @@ quint8 CLocalDevice::getDeviceSetupByte(quint8 index)
 
 DeviceSetupBlock CLocalDevice::getDeviceSetupBlock()
 {
-    DeviceSetupBlock block;
-    Lock lock(m_mutex);
-    std::memcpy(block.data(), m_deviceSetup, block.size());
-    return block;
+    return copyOut<DeviceSetupBlock>(m_mutex, m_deviceSetup);
 }
 
 // ---------------------------------------------------------------------------
@@ -122,10 +129,7 @@ void CLocalDevice::setIrCodeTable(const IrCodeTable &table)
 
 IrCodeArea CLocalDevice::getIrCodeTable()
 {
-    IrCodeArea area;
-    Lock lock(m_mutex);
-    std::memcpy(area.data(), m_irCodes, area.size());
-    return area;
+    return copyOut<IrCodeArea>(m_mutex, m_irCodes);
 }
 
 void CLocalDevice::setRs232CodeTable(const Rs232CodeTable &table)
@@ -136,10 +140,7 @@ void CLocalDevice::setRs232CodeTable(const Rs232CodeTable &table)
 
 Rs232CodeTable CLocalDevice::getRs232CodeTable()
 {
-    Rs232CodeTable table;
-    Lock lock(m_mutex);
-    std::memcpy(table.data(), m_rs232Codes, table.size());
-    return table;
+    return copyOut<Rs232CodeTable>(m_mutex, m_rs232Codes);
 }
 
 // ---------------------------------------------------------------------------
@@ -190,10 +191,7 @@ void CLocalDevice::setProgramPartByte(quint8 prog, quint8 part, quint8 i, quint8
 
 ProgramImageBytes CLocalDevice::getLastProgramImage(int)
 {
-    ProgramImageBytes image;
-    Lock lock(m_mutex);
-    std::memcpy(image.data(), m_lastProgramImage, image.size());
-    return image;
+    return copyOut<ProgramImageBytes>(m_mutex, m_lastProgramImage);
 }
 
 // ---------------------------------------------------------------------------

@@ -31,12 +31,21 @@ int indexAtOrBelow(int hz)
 }
 
 template <typename Field, typename Value>
-void CLocalDevice::storeLinked(int ch, Field OutputChannelRecord::*field, Value v)
+void CLocalDevice::storeField(int ch, Field OutputChannelRecord::*field, Value v)
 {
     if (!validChannel(ch))
         return;
     Lock lock(m_mutex);
     m_channels[ch].*field = Field(v);
+}
+
+template <typename Field, typename Value>
+void CLocalDevice::storeLinked(int ch, Field OutputChannelRecord::*field, Value v)
+{
+    if (!validChannel(ch))
+        return;
+    Lock lock(m_mutex);
+    storeField(ch, field, v);
     if (m_link != 0) {
         const int partner = linkedChannelLocked(ch);
         if (partner != -1)
@@ -56,21 +65,8 @@ void CLocalDevice::setLimitAtt(int ch, quint8 v) { storeLinked(ch, &OutputChanne
 void CLocalDevice::setLimitHold(int ch, quint8 v) { storeLinked(ch, &OutputChannelRecord::limitHold, v); }
 void CLocalDevice::setLimitRel(int ch, quint8 v) { storeLinked(ch, &OutputChannelRecord::limitRel, v); }
 
-void CLocalDevice::setOutChName(int ch, quint8 v)
-{
-    if (!validChannel(ch))
-        return;
-    Lock lock(m_mutex);
-    m_channels[ch].outChName = v;
-}
-
-void CLocalDevice::setOutMute(int ch, quint8 v)
-{
-    if (!validChannel(ch))
-        return;
-    Lock lock(m_mutex);
-    m_channels[ch].outMute = v;
-}
+void CLocalDevice::setOutChName(int ch, quint8 v) { storeField(ch, &OutputChannelRecord::outChName, v); }
+void CLocalDevice::setOutMute(int ch, quint8 v) { storeField(ch, &OutputChannelRecord::outMute, v); }
 
 #define KDSP_CHANNEL_GETTER(name, field)         \
     int CLocalDevice::name(int ch)               \
@@ -104,31 +100,26 @@ void CLocalDevice::setHPFFreq(int ch, int index)
 {
     if (!validChannel(ch))
         return;
-    {
-        Lock lock(m_mutex);
-        m_channels[ch].hpfFreq = index;
-    }
+    storeField(ch, &OutputChannelRecord::hpfFreq, index);
     broadcastRefresh(REFRESH_HPF_FREQ, ch, 0);
 }
 
+// The type is stored again after the broadcasts, in case an observer wrote it.
 void CLocalDevice::setHPFType(int ch, quint8 type)
 {
     if (!validChannel(ch))
         return;
-    loadHPFType(ch, type);
+    storeField(ch, &OutputChannelRecord::hpfType, type);
     broadcastRefresh(REFRESH_HPF_TYPE, ch, 0);
     broadcastRefresh(REFRESH_CURVE, ch, 0);
-    loadHPFType(ch, type);
+    storeField(ch, &OutputChannelRecord::hpfType, type);
 }
 
 void CLocalDevice::setLPFFreq(int ch, int index)
 {
     if (!validChannel(ch))
         return;
-    {
-        Lock lock(m_mutex);
-        m_channels[ch].lpfFreq = index;
-    }
+    storeField(ch, &OutputChannelRecord::lpfFreq, index);
     broadcastRefresh(REFRESH_LPF_FREQ, ch, 0);
 }
 
@@ -136,33 +127,20 @@ void CLocalDevice::setLPFType(int ch, quint8 type)
 {
     if (!validChannel(ch))
         return;
-    {
-        Lock lock(m_mutex);
-        m_channels[ch].lpfType = type;
-    }
+    storeField(ch, &OutputChannelRecord::lpfType, type);
     broadcastRefresh(REFRESH_LPF_TYPE, ch, 0);
     broadcastRefresh(REFRESH_CURVE, ch, 0);
-    Lock lock(m_mutex);
-    m_channels[ch].lpfType = type;
+    storeField(ch, &OutputChannelRecord::lpfType, type);
 }
 
 void CLocalDevice::loadHPFFreq(int ch, int index)
 {
-    if (!validChannel(ch))
-        return;
     if (ch == kSubChannel)
         index = std::min(index, FREQ_INDEX_1KHZ);
-    Lock lock(m_mutex);
-    m_channels[ch].hpfFreq = index;
+    storeField(ch, &OutputChannelRecord::hpfFreq, index);
 }
 
-void CLocalDevice::loadHPFType(int ch, quint8 type)
-{
-    if (!validChannel(ch))
-        return;
-    Lock lock(m_mutex);
-    m_channels[ch].hpfType = type;
-}
+void CLocalDevice::loadHPFType(int ch, quint8 type) { storeField(ch, &OutputChannelRecord::hpfType, type); }
 
 void CLocalDevice::loadLPFFreq(int ch, int index) { setLPFFreq(ch, index); }
 
@@ -170,13 +148,9 @@ void CLocalDevice::loadLPFType(int ch, quint8 type)
 {
     if (!validChannel(ch))
         return;
-    {
-        Lock lock(m_mutex);
-        m_channels[ch].lpfType = type;
-    }
+    storeField(ch, &OutputChannelRecord::lpfType, type);
     broadcastRefresh(REFRESH_LPF_TYPE, ch, 0);
-    Lock lock(m_mutex);
-    m_channels[ch].lpfType = type;
+    storeField(ch, &OutputChannelRecord::lpfType, type);
 }
 
 int CLocalDevice::getHPFType(int ch)
@@ -339,13 +313,7 @@ quint8 CLocalDevice::getEqMode(int ch)
     return m_channels[ch].eqMode;
 }
 
-void CLocalDevice::loadEqMode(int ch, quint8 mode)
-{
-    if (!validChannel(ch))
-        return;
-    Lock lock(m_mutex);
-    m_channels[ch].eqMode = mode;
-}
+void CLocalDevice::loadEqMode(int ch, quint8 mode) { storeField(ch, &OutputChannelRecord::eqMode, mode); }
 
 quint8 CLocalDevice::getEqBypass(int ch)
 {
@@ -355,13 +323,7 @@ quint8 CLocalDevice::getEqBypass(int ch)
     return m_channels[ch].eqBypass;
 }
 
-void CLocalDevice::loadEqBypass(int ch, quint8 on)
-{
-    if (!validChannel(ch))
-        return;
-    Lock lock(m_mutex);
-    m_channels[ch].eqBypass = on;
-}
+void CLocalDevice::loadEqBypass(int ch, quint8 on) { storeField(ch, &OutputChannelRecord::eqBypass, on); }
 
 // ---------------------------------------------------------------------------
 // Packed bands

@@ -84,56 +84,38 @@ void CLocalDevice::closeProgramFile()
     }
 }
 
-bool CLocalDevice::readProgramFromFile(int prog)
+bool CLocalDevice::transferPrograms(int first, int last, bool (CLocalDevice::*chunkOp)(int, int))
 {
     Lock lock(m_mutex);
-    if (!m_programFile || !validStoreProgram(prog))
+    if (!m_programFile || !validStoreProgram(first) || !validStoreProgram(last))
         return false;
-    for (int c = 0; c < PROGRAM_CHUNK_COUNT; ++c) {
-        if (!readChunk(prog, c))
-            return false;
+    for (int prog = first; prog <= last; ++prog) {
+        for (int c = 0; c < PROGRAM_CHUNK_COUNT; ++c) {
+            if (!(this->*chunkOp)(prog, c))
+                return false;
+        }
     }
     return true;
+}
+
+bool CLocalDevice::readProgramFromFile(int prog)
+{
+    return transferPrograms(prog, prog, &CLocalDevice::readChunk);
 }
 
 bool CLocalDevice::writeProgramToFile(int prog)
 {
-    Lock lock(m_mutex);
-    if (!m_programFile || !validStoreProgram(prog))
-        return false;
-    for (int c = 0; c < PROGRAM_CHUNK_COUNT; ++c) {
-        if (!writeChunk(prog, c))
-            return false;
-    }
-    return true;
+    return transferPrograms(prog, prog, &CLocalDevice::writeChunk);
 }
 
 bool CLocalDevice::readAllProgramsFromFile()
 {
-    Lock lock(m_mutex);
-    if (!m_programFile)
-        return false;
-    for (int prog = PROGRAM_FILE_FIRST; prog <= PROGRAM_FILE_LAST; ++prog) {
-        for (int c = 0; c < PROGRAM_CHUNK_COUNT; ++c) {
-            if (!readChunk(prog, c))
-                return false;
-        }
-    }
-    return true;
+    return transferPrograms(PROGRAM_FILE_FIRST, PROGRAM_FILE_LAST, &CLocalDevice::readChunk);
 }
 
 bool CLocalDevice::writeAllProgramsToFile()
 {
-    Lock lock(m_mutex);
-    if (!m_programFile)
-        return false;
-    for (int prog = PROGRAM_FILE_FIRST; prog <= PROGRAM_FILE_LAST; ++prog) {
-        for (int c = 0; c < PROGRAM_CHUNK_COUNT; ++c) {
-            if (!writeChunk(prog, c))
-                return false;
-        }
-    }
-    return true;
+    return transferPrograms(PROGRAM_FILE_FIRST, PROGRAM_FILE_LAST, &CLocalDevice::writeChunk);
 }
 
 void CLocalDevice::getProgramChunk(int prog, int chunk, ProgramChunk &out)

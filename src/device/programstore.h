@@ -54,10 +54,11 @@ struct ProgramRecord
 };
 static_assert(sizeof(ProgramRecord) == PROGRAM_RECORD_SIZE, "ProgramRecord must stay 416 bytes");
 
-// Stores a 14-bit value as two 7-bit bytes, high part first.
+// Stores a 14-bit value as two 7-bit bytes, high part first; bits above the
+// fourteenth are lost, so 16384 and more do not come back unchanged.
 inline void split14(int v, quint8 &hi, quint8 &lo)
 {
-    hi = quint8(v / 128);
-    lo = quint8(v % 128);
+    hi = quint8((unsigned(v) >> 7) & 0x7F);
+    lo = quint8(unsigned(v) & 0x7F);
 }
 inline int join14(quint8 hi, quint8 lo) { return 128 * hi + lo; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -137,58 +138,59 @@ int CRemoteDevice::getUnitStateByte(int i) { return m_local->getUnitStateByte(i)
 // parameter group; the subwoofer sends its frequency index as a word together
 // with the slope type, so frequency and type travel in one four-byte message.
 
+namespace {
+
+// Parameter group and the group indices of the high-pass and low-pass value,
+// per EQ channel 0..4.
+struct CrossoverRoute {
+    quint8 cmd;
+    quint8 hpfIndex;
+    quint8 lpfIndex;
+};
+
+constexpr CrossoverRoute kCrossoverRoutes[] = {
+    {GROUP_MIKE, 2, 3}, {GROUP_MUSIC, 1, 2}, {GROUP_SUB, 5, 6}, {GROUP_CENTER, 5, 6}, {GROUP_MIKE, 19, 20},
+};
+constexpr int kSubChannel = 2;
+
+} // namespace
+
+void CRemoteDevice::sendCrossover(int ch, bool lowPass, int index, int type)
+{
+    if (ch < 0 || ch >= int(std::size(kCrossoverRoutes)))
+        return;
+    const CrossoverRoute &r = kCrossoverRoutes[ch];
+    const int group = lowPass ? r.lpfIndex : r.hpfIndex;
+    const Payload p = ch == kSubChannel ? Payload{group, index, index >> 8, type} : Payload{group, index};
+    post(r.cmd, p.data(), p.size(), 0, kShortMs, 2);
+}
+
 void CRemoteDevice::setHPFFreq(int ch, int index)
 {
     m_local->setHPFFreq(ch, index);
-    const int type = m_local->getHPFType(ch);
-    Payload p;
-    quint8 cmd = 0;
-    switch (ch) {
-    case 0: cmd = GROUP_MIKE; p = Payload{2, index}; break;
-    case 1: cmd = GROUP_MUSIC; p = Payload{1, index}; break;
-    case 2: cmd = GROUP_SUB; p = Payload{5, index, index >> 8, type}; break;
-    case 3: cmd = GROUP_CENTER; p = Payload{5, index}; break;
-    case 4: cmd = GROUP_MIKE; p = Payload{19, index}; break;
-    default: return;
-    }
-    post(cmd, p.data(), p.size(), 0, kShortMs, 2);
+    sendCrossover(ch, false, index, m_local->getHPFType(ch));
 }
 
 void CRemoteDevice::setHPFType(int ch, quint8 type)
 {
     m_local->setHPFType(ch, type);
     const int index = m_local->getHPFFreq(ch);
-    if (ch != 2)
-        return;
-    const Payload p{5, index, index >> 8, type};
-    post(GROUP_SUB, p.data(), p.size(), 0, kShortMs, 2);
+    if (ch == kSubChannel)
+        sendCrossover(ch, false, index, type);
 }
 
 void CRemoteDevice::setLPFFreq(int ch, int index)
 {
     m_local->setLPFFreq(ch, index);
-    const int type = m_local->getLPFType(ch);
-    Payload p;
-    quint8 cmd = 0;
-    switch (ch) {
-    case 0: cmd = GROUP_MIKE; p = Payload{3, index}; break;
-    case 1: cmd = GROUP_MUSIC; p = Payload{2, index}; break;
-    case 2: cmd = GROUP_SUB; p = Payload{6, index, index >> 8, type}; break;
-    case 3: cmd = GROUP_CENTER; p = Payload{6, index}; break;
-    case 4: cmd = GROUP_MIKE; p = Payload{20, index}; break;
-    default: return;
-    }
-    post(cmd, p.data(), p.size(), 0, kShortMs, 2);
+    sendCrossover(ch, true, index, m_local->getLPFType(ch));
 }
 
 void CRemoteDevice::setLPFType(int ch, quint8 type)
 {
     m_local->setLPFType(ch, type);
     const int index = m_local->getLPFFreq(ch);
-    if (ch != 2)
-        return;
-    const Payload p{6, index, index >> 8, type};
-    post(GROUP_SUB, p.data(), p.size(), 0, kShortMs, 2);
+    if (ch == kSubChannel)
+        sendCrossover(ch, true, index, type);
 }
 
 void CRemoteDevice::loadHPFFreq(int ch, int index) { m_local->loadHPFFreq(ch, index); }
@@ -209,10 +211,15 @@ void CRemoteDevice::setLocalLPFType(int, int) {}
 // A parametric band always goes out whole, as the model packs it after the
 // change (the model may have clamped the value).
 
+void CRemoteDevice::sendStoredBand(int ch, int band)
+{
+    sendBand(ch, band, m_local->getBandPacked(quint8(ch), quint8(band)));
+}
+
 int CRemoteDevice::setBandFreq(int ch, int band, int index)
 {
     const int stored = m_local->setBandFreq(ch, band, index);
-    sendBand(ch, band, m_local->getBandPacked(quint8(ch), quint8(band)));
+    sendStoredBand(ch, band);
     return stored;
 }
 
@@ -220,7 +227,7 @@ void CRemoteDevice::setBandGain(int ch, int band, int gain, quint8 isGeq)
 {
     m_local->setBandGain(ch, band, gain, isGeq);
     if (isGeq == 0)
-        sendBand(ch, band, m_local->getBandPacked(quint8(ch), quint8(band)));
+        sendStoredBand(ch, band);
 }
 
 void CRemoteDevice::loadBandGain(int ch, int band, int gain, quint8 isGeq) { m_local->loadBandGain(ch, band, gain, isGeq); }
@@ -237,19 +244,19 @@ void CRemoteDevice::loadGeqGainNotify(int ch, int band, int gain) { m_local->loa
 void CRemoteDevice::setBandQ(int ch, int band, quint8 q)
 {
     m_local->setBandQ(ch, band, q);
-    sendBand(ch, band, m_local->getBandPacked(quint8(ch), quint8(band)));
+    sendStoredBand(ch, band);
 }
 
 void CRemoteDevice::setBandType(int ch, int band, int type)
 {
     m_local->setBandType(ch, band, type);
-    sendBand(ch, band, m_local->getBandPacked(quint8(ch), quint8(band)));
+    sendStoredBand(ch, band);
 }
 
 void CRemoteDevice::setBandBypass(int ch, int band, quint8 on)
 {
     m_local->setBandBypass(ch, band, on);
-    sendBand(ch, band, m_local->getBandPacked(quint8(ch), quint8(band)));
+    sendStoredBand(ch, band);
 }
 
 void CRemoteDevice::loadBand(int ch, int band, int freq, int gain, quint8 q) { m_local->loadBand(ch, band, freq, gain, q); }
@@ -273,9 +280,9 @@ int CRemoteDevice::getLimitAtt(int ch) { return m_local->getLimitAtt(ch); }
 int CRemoteDevice::getLimitHold(int ch) { return m_local->getLimitHold(ch); }
 int CRemoteDevice::getLimitRel(int ch) { return m_local->getLimitRel(ch); }
 
-void CRemoteDevice::resendBandA(int ch, int band, int) { sendBand(ch, band, m_local->getBandPacked(quint8(ch), quint8(band))); }
-void CRemoteDevice::resendBandB(int ch, int band, int) { sendBand(ch, band, m_local->getBandPacked(quint8(ch), quint8(band))); }
-void CRemoteDevice::resendBandC(int ch, int band, int, int, int) { sendBand(ch, band, m_local->getBandPacked(quint8(ch), quint8(band))); }
+void CRemoteDevice::resendBandA(int ch, int band, int) { sendStoredBand(ch, band); }
+void CRemoteDevice::resendBandB(int ch, int band, int) { sendStoredBand(ch, band); }
+void CRemoteDevice::resendBandC(int ch, int band, int, int, int) { sendStoredBand(ch, band); }
 
 // --- Link and selection state --------------------------------------------------------
 

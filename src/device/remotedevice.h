@@ -284,6 +284,11 @@ private:
     // Builds one message and posts it; Gate::Online stops while offline.
     void post(quint8 cmd, const quint8 *payload, int len, int replyLen, int timeoutMs,
               int attempts, Gate gate = Gate::Online, int unitNo = -1);
+    // The crossover message of one channel: a list position as one byte, the
+    // subwoofer's frequency index as a word followed by its slope type.
+    void sendCrossover(int ch, bool lowPass, int index, int type);
+    // Sends the band as the model holds it after a change.
+    void sendStoredBand(int ch, int band);
     void showText(const QString &text);
     void showDots();
     bool chinese();

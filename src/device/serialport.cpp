@@ -156,10 +156,3 @@ bool CSerialPort::isOpen() const
 {
     return m_fd >= 0;
 }
-
-void CSerialPort::drainInput()
-{
-    unsigned char b;
-    while (readByte(&b)) {
-    }
-}

@@ -40,7 +40,6 @@ public:
     bool writeByte(unsigned char byte) override;
     bool readByte(unsigned char* out) override;
     bool isOpen() const override;
-    void drainInput() override;
 
     OpenError lastError() const { return m_lastError; }
     int lastErrno() const { return m_lastErrno; }

@@ -10,6 +10,7 @@
 #include "pages/system/formsystemsetup.h"
 #include "programs/formprog.h"
 #include "shell/connectflow.h"
+#include "shell/dialogabout.h"
 #include "shell/globals.h"
 #include "shell/widgetstatus.h"
 
@@ -127,7 +128,13 @@ void FormToolButton::timeOut()
 
 void FormToolButton::on_btnConnect_clicked(bool) {}
 
-void FormToolButton::on_btnlanguage_clicked() {}
+void FormToolButton::on_btnlanguage_clicked()
+{
+    DialogAbout dialog(this);
+    IDEVICE *dev = model();
+    dialog.setLanguageTexts(dev ? dev->getLanguage() : 1);
+    dialog.exec();
+}
 
 void FormToolButton::on_btnConnect_clicked()
 {

@@ -226,6 +226,42 @@ private slots:
         QCOMPARE(drainMaster(b), QByteArray());
     }
 
+    // A probe the engine's full queue would drop ends the search with the
+    // no-device text instead of leaving it waiting for a reply.
+    void fullQueueEndsTheSearch()
+    {
+        PtyPair a, b;
+        Rig rig({a.slavePath(), b.slavePath()});
+        CDeviceSearcher *s = rig.searcher();
+        CProtocol *engine = s->engine();
+        rig.top->replyArrived = 0;
+        {
+            auto lock = s->lockPort();
+            s->setCurrentPort(1);
+            s->serialPort()->setPort(1);
+            s->serialPort()->open();
+        }
+        // Foreign probes: one keeps the worker waiting on the silent port, a
+        // dozen fill the queue behind it.
+        auto foreignProbe = [] {
+            auto *m = new ProtocolMessage();
+            m->cmd = CMD_PROBE;
+            m->unitNo = 1;
+            m->timeoutMs = 800;
+            m->attempts = 1;
+            return m;
+        };
+        engine->post(foreignProbe());
+        QTRY_VERIFY_WITH_TIMEOUT(engine->queuedCount() == 0 && !engine->isIdle(), 5000);
+        for (int i = 0; i < CProtocol::kMaxQueued; ++i)
+            engine->post(foreignProbe());
+        QCOMPARE(engine->queuedCount(), CProtocol::kMaxQueued);
+
+        QVERIFY(s->probePort());
+        QCOMPARE(rig.status.texts(), QStringList({kNoDevice}));
+        QCOMPARE(int(rig.top->replyArrived.load()), 0);
+    }
+
     void otherCommandsAreIgnored()
     {
         PtyPair a;

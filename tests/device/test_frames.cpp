@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "device/protocolmessage.h"
+#include "unitemulator.h"
 
 #include <cstring>
 
@@ -16,21 +17,6 @@ private slots:
     void replyParser();
     void parserNeverLeavesReplyBuffer();
 };
-
-namespace {
-
-QByteArray encodeRequest(quint8 cmd, const QByteArray& payload)
-{
-    ProtocolMessage m;
-    m.cmd = cmd;
-    m.len = static_cast<uint8_t>(payload.size());
-    std::memcpy(m.data, payload.constData(), static_cast<size_t>(payload.size()));
-    unsigned char out[RequestFrame::kMaxSize];
-    const int n = RequestFrame::encode(m, out);
-    return QByteArray(reinterpret_cast<const char*>(out), n);
-}
-
-} // namespace
 
 void TestFrames::requestBytes_data()
 {
@@ -56,7 +42,7 @@ void TestFrames::requestBytes()
     QFETCH(QByteArray, payload);
     QFETCH(QByteArray, frame);
 
-    const QByteArray bytes = encodeRequest(static_cast<quint8>(cmd), payload);
+    const QByteArray bytes = requestFrameBytes(static_cast<quint8>(cmd), payload);
     QCOMPARE(bytes.toHex(' '), frame.toHex(' '));
     QCOMPARE(bytes.size(), RequestFrame::size(payload.size()));
 }
@@ -85,7 +71,7 @@ void TestFrames::checksum()
     const auto* p = reinterpret_cast<const unsigned char*>(payload.constData());
     QCOMPARE(int(frameChecksum(static_cast<unsigned char>(cmd), p, int(payload.size()))), expected);
     // The frame writer and the reply encoder agree with it.
-    const QByteArray req = encodeRequest(static_cast<quint8>(cmd), payload);
+    const QByteArray req = requestFrameBytes(static_cast<quint8>(cmd), payload);
     QCOMPARE(int(static_cast<unsigned char>(req.at(7 + payload.size()))), expected);
     unsigned char rep[ReplyFrame::kMaxSize];
     ReplyFrame::encode(static_cast<unsigned char>(cmd), p, int(payload.size()), rep);
@@ -102,8 +88,6 @@ void TestFrames::replyParser_data()
 
     QTest::newRow("clean reply") << 2 << QByteArray::fromHex("4455660201700200281b112233")
                                  << int(RX_COMPLETE) << QByteArray::fromHex("0028") << 0x70;
-    QTest::newRow("clean reply, hex built") << 2 << QByteArray::fromHex("4455660201700200281b112233")
-                                            << int(RX_COMPLETE) << QByteArray::fromHex("0028") << 0x70;
     QTest::newRow("noise before, stray inside start marker")
         << 0 << QByteArray::fromHex("0099449955990266020101000211aa2233") << int(RX_COMPLETE) << QByteArray() << 0x01;
     QTest::newRow("wrong checksum byte, then the right one")

@@ -34,6 +34,8 @@ private slots:
     void spareEntriesAndUnitState();
     void programStoreRoundTrip();
     void programStoreLayout();
+    void fourteenBitSplit_data();
+    void fourteenBitSplit();
     void programStoreNamesAndValidity();
     void programFileWithoutFile();
 };
@@ -387,6 +389,36 @@ void TestLocalDeviceBlocks::programStoreLayout()
     d.loadProgram(5);
     QCOMPARE(d.getLink(), 1);
     QCOMPARE(d.linkedChannel(5), 2);
+}
+
+void TestLocalDeviceBlocks::fourteenBitSplit_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("back");
+    QTest::newRow("300") << 300 << 2 << 44 << 300;
+    QTest::newRow("largest 14-bit") << 16383 << 127 << 127 << 16383;
+    QTest::newRow("16384 wraps") << 16384 << 0 << 0 << 0;
+    QTest::newRow("20000 keeps 14 bits") << 20000 << 28 << 32 << 3616;
+}
+
+void TestLocalDeviceBlocks::fourteenBitSplit()
+{
+    QFETCH(int, value);
+    QFETCH(int, high);
+    QFETCH(int, low);
+    QFETCH(int, back);
+    CLocalDevice d;
+    d.setOutDelay(1, value);
+    d.saveProgram(2, blankProgramName());
+    ProgramChunk c{};
+    d.getProgramChunk(2, 4 * 1 + 2, c);
+    QCOMPARE(int(c[2]), high);
+    QCOMPARE(int(c[3]), low);
+    d.setOutDelay(1, 0);
+    d.loadProgram(2);
+    QCOMPARE(d.getOutDelay(1), back);
 }
 
 void TestLocalDeviceBlocks::programStoreNamesAndValidity()

@@ -122,22 +122,9 @@ ProtocolMessage* makeMessage(quint8 cmd, const QByteArray& payload, int replyLen
     return m;
 }
 
-QByteArray frameOf(quint8 cmd, const QByteArray& payload)
-{
-    ProtocolMessage m;
-    m.cmd = cmd;
-    m.len = static_cast<uint8_t>(payload.size());
-    std::memcpy(m.data, payload.constData(), static_cast<size_t>(payload.size()));
-    unsigned char out[RequestFrame::kMaxSize];
-    return QByteArray(reinterpret_cast<const char*>(out), RequestFrame::encode(m, out));
-}
-
 QByteArray replyOf(quint8 cmd, const QByteArray& data)
 {
-    unsigned char out[ReplyFrame::kMaxSize];
-    return QByteArray(reinterpret_cast<const char*>(out),
-                      ReplyFrame::encode(cmd, reinterpret_cast<const unsigned char*>(data.constData()),
-                                         int(data.size()), out));
+    return EmulatedReply::withData(data).encode(cmd);
 }
 
 QByteArray pattern(int n, int seed)
@@ -147,6 +134,14 @@ QByteArray pattern(int n, int seed)
         b.append(static_cast<char>((seed + 37 * i) & 0xFF));
     return b;
 }
+
+// Time-out for exchanges that must see their reply. The emulator answers
+// from its own thread, which a loaded machine may hold back; a complete reply
+// ends the poll early, so a long time-out costs nothing.
+constexpr int kReplyTimeoutMs = 3500;
+// How long a test waits for the worker or the emulator; only a failing test
+// waits this long.
+constexpr int kGenerousWaitMs = 60000;
 
 // Engine + termios port on COM1 = the emulator.
 struct LinkOverEmulator {
@@ -195,42 +190,50 @@ void TestProtocol::exchangeOverEmulator_data()
     QTest::addColumn<EmulatedReply>("answer");
     QTest::addColumn<bool>("failed");
     QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("late"); // sent by the unit once the poll is over
 
+    // A reply meant to come too late is only sent once the listener has the
+    // message, however slow the machine.
+    const int spoiltPoll = 1000; // the poll runs to its end: long enough for the bytes to land
     const QByteArray setup = pattern(33, 5);
     const QByteArray part = QByteArray::fromHex("0304") + pattern(64, 9);
 
-    QTest::newRow("acknowledged group value") << int(GROUP_MUSIC) << QByteArray::fromHex("0028") << 0 << 100
-                                              << EmulatedReply::ack() << false << QByteArray();
-    QTest::newRow("setup block read") << int(CMD_READ_DEVICE_SETUP) << QByteArray() << 33 << 300
-                                      << EmulatedReply::withData(setup) << false << setup;
+    QTest::newRow("acknowledged group value")
+        << int(GROUP_MUSIC) << QByteArray::fromHex("0028") << 0 << kReplyTimeoutMs << EmulatedReply::ack() << false
+        << QByteArray() << QByteArray();
+    QTest::newRow("setup block read") << int(CMD_READ_DEVICE_SETUP) << QByteArray() << 33 << kReplyTimeoutMs
+                                      << EmulatedReply::withData(setup) << false << setup << QByteArray();
     QTest::newRow("program part, 77-byte reply")
-        << int(CMD_READ_PROGRAM_PART) << QByteArray::fromHex("0304") << 66 << 200 << EmulatedReply::withData(part)
-        << false << part;
+        << int(CMD_READ_PROGRAM_PART) << QByteArray::fromHex("0304") << 66 << kReplyTimeoutMs
+        << EmulatedReply::withData(part) << false << part << QByteArray();
     QTest::newRow("reply after a delay inside the poll")
-        << int(CMD_CONNECT) << QByteArray() << 8 << 300 << EmulatedReply::withData(pattern(8, 1), 40) << false
-        << pattern(8, 1);
-    QTest::newRow("stray bytes are skipped") << int(CMD_READ_UNIT_STATE) << QByteArray() << 8 << 100
+        << int(CMD_CONNECT) << QByteArray() << 8 << kReplyTimeoutMs << EmulatedReply::withData(pattern(8, 1), 40)
+        << false << pattern(8, 1) << QByteArray();
+    QTest::newRow("stray bytes are skipped") << int(CMD_READ_UNIT_STATE) << QByteArray() << 8 << kReplyTimeoutMs
                                              << EmulatedReply::withFault(ReplyFault::StrayBytes, pattern(8, 3))
-                                             << false << pattern(8, 3);
+                                             << false << pattern(8, 3) << QByteArray();
     QTest::newRow("last end byte missing is accepted")
-        << int(CMD_READ_UNIT_STATE) << QByteArray() << 8 << 100
-        << EmulatedReply::withFault(ReplyFault::MissingLastByte, pattern(8, 4)) << false << pattern(8, 4);
-    QTest::newRow("LEN 0 to a 33-byte read") << int(CMD_READ_DEVICE_SETUP) << QByteArray() << 33 << 100
-                                             << EmulatedReply::ack() << false << QByteArray(33, '\0');
-    QTest::newRow("probe answered") << int(CMD_PROBE) << QByteArray() << 0 << 120 << EmulatedReply::ack() << false
-                                    << QByteArray();
+        << int(CMD_READ_UNIT_STATE) << QByteArray() << 8 << spoiltPoll
+        << EmulatedReply::withFault(ReplyFault::MissingLastByte, pattern(8, 4)) << false << pattern(8, 4)
+        << QByteArray();
+    QTest::newRow("LEN 0 to a 33-byte read")
+        << int(CMD_READ_DEVICE_SETUP) << QByteArray() << 33 << kReplyTimeoutMs << EmulatedReply::ack() << false
+        << QByteArray(33, '\0') << QByteArray();
+    QTest::newRow("probe answered") << int(CMD_PROBE) << QByteArray() << 0 << 1000 << EmulatedReply::ack() << false
+                                    << QByteArray() << QByteArray();
     QTest::newRow("no answer: time-out") << int(GROUP_MUSIC) << QByteArray::fromHex("0101") << 0 << 100
-                                         << EmulatedReply::none() << true << QByteArray();
+                                         << EmulatedReply::none() << true << QByteArray() << QByteArray();
     QTest::newRow("probe not answered") << int(CMD_PROBE) << QByteArray() << 0 << 120 << EmulatedReply::none()
-                                        << true << QByteArray();
-    QTest::newRow("bad checksum") << int(CMD_READ_UNIT_STATE) << QByteArray() << 8 << 100
+                                        << true << QByteArray() << QByteArray();
+    QTest::newRow("bad checksum") << int(CMD_READ_UNIT_STATE) << QByteArray() << 8 << spoiltPoll
                                   << EmulatedReply::withFault(ReplyFault::BadChecksum, pattern(8, 6)) << true
-                                  << QByteArray();
-    QTest::newRow("truncated reply") << int(CMD_READ_DEVICE_SETUP) << QByteArray() << 33 << 100
+                                  << QByteArray() << QByteArray();
+    QTest::newRow("truncated reply") << int(CMD_READ_DEVICE_SETUP) << QByteArray() << 33 << spoiltPoll
                                      << EmulatedReply::withFault(ReplyFault::Truncated, setup) << true
-                                     << QByteArray();
+                                     << QByteArray() << QByteArray();
     QTest::newRow("reply after the poll ended") << int(GROUP_MUSIC) << QByteArray::fromHex("0202") << 0 << 20
-                                                << EmulatedReply::ack(600) << true << QByteArray();
+                                                << EmulatedReply::none() << true << QByteArray()
+                                                << replyOf(GROUP_MUSIC, QByteArray());
 }
 
 void TestProtocol::exchangeOverEmulator()
@@ -242,15 +245,18 @@ void TestProtocol::exchangeOverEmulator()
     QFETCH(EmulatedReply, answer);
     QFETCH(bool, failed);
     QFETCH(QByteArray, data);
+    QFETCH(QByteArray, late);
 
     LinkOverEmulator link;
     QVERIFY(link.port.isOpen());
     link.unit.setReply(static_cast<quint8>(cmd), answer);
     link.engine.post(makeMessage(static_cast<quint8>(cmd), payload, replyLen, timeoutMs));
 
-    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 1, kGenerousWaitMs);
     const ProtocolMessage m = link.listener.at(0);
-    QCOMPARE(link.unit.received().toHex(' '), frameOf(static_cast<quint8>(cmd), payload).toHex(' '));
+    // An unanswered request may still be on its way to the unit.
+    QTRY_COMPARE_WITH_TIMEOUT(link.unit.received().toHex(' '),
+                              requestFrameBytes(static_cast<quint8>(cmd), payload).toHex(' '), kGenerousWaitMs);
     QCOMPARE(bool(m.failed), failed);
     QCOMPARE(m.state, failed ? int(RX_IDLE) : int(RX_COMPLETE));
     if (!failed)
@@ -261,18 +267,16 @@ void TestProtocol::exchangeOverEmulator()
     // (waiting bytes were drained, a cycled port is open again). A reply that
     // came after its poll is taken by the next poll, since the reply command
     // is not compared with the request's.
-    QVERIFY(link.engine.waitIdle(5000));
-    const bool lateReplyPending = failed && answer.delayMs > timeoutMs;
-    if (lateReplyPending)
-        QTRY_COMPARE(link.unit.repliesSent(), 1);
-    QTest::qWait(lateReplyPending ? 100 : 0);
+    QVERIFY(link.engine.waitIdle(kGenerousWaitMs));
+    if (!late.isEmpty())
+        link.unit.send(late); // goes out before the answer to the next request
     link.unit.setReply(CMD_READ_UNIT_STATE, EmulatedReply::withData(pattern(8, 7)));
-    link.engine.post(makeMessage(CMD_READ_UNIT_STATE, QByteArray(), 8, 100));
-    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 2, 10000);
+    link.engine.post(makeMessage(CMD_READ_UNIT_STATE, QByteArray(), 8, kReplyTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 2, kGenerousWaitMs);
     const ProtocolMessage next = link.listener.at(1);
     QCOMPARE(int(next.failed), 0);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(next.reply), 8),
-             lateReplyPending ? QByteArray(8, '\0') : pattern(8, 7));
+             late.isEmpty() ? pattern(8, 7) : QByteArray(8, '\0'));
 }
 
 void TestProtocol::thirteenthQueuedMessageIsDropped()
@@ -281,14 +285,14 @@ void TestProtocol::thirteenthQueuedMessageIsDropped()
     link.unit.setDefaultReply(EmulatedReply::ack());
     {
         auto portLock = link.engine.lockPort();
-        link.engine.post(makeMessage(GROUP_MAIN, QByteArray::fromHex("6300"), 0, 100)); // in transaction
-        QTRY_COMPARE(link.engine.queuedCount(), 0);
+        link.engine.post(makeMessage(GROUP_MAIN, QByteArray::fromHex("6300"), 0, kReplyTimeoutMs)); // in transaction
+        QTRY_COMPARE_WITH_TIMEOUT(link.engine.queuedCount(), 0, kGenerousWaitMs);
         for (int i = 0; i < 13; ++i)
-            link.engine.post(makeMessage(GROUP_MUSIC, QByteArray(1, char(i)) + '\x01', 0, 100));
+            link.engine.post(makeMessage(GROUP_MUSIC, QByteArray(1, char(i)) + '\x01', 0, kReplyTimeoutMs));
         QCOMPARE(link.engine.queuedCount(), CProtocol::kMaxQueued);
         QCOMPARE(link.unit.requestCount(), 0); // the worker waits for the port
     }
-    QVERIFY(link.engine.waitIdle(20000));
+    QVERIFY(link.engine.waitIdle(kGenerousWaitMs));
     QCOMPARE(link.listener.count(), 13);
 
     const QList<EmulatedRequest> got = link.unit.requests();
@@ -349,10 +353,10 @@ void TestProtocol::listenersInOrderAndFollowUpPosts()
     engine.addListener(&second);
 
     engine.post(makeMessage(CMD_PROBE, QByteArray(1, '\0'), 0, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), 8, 10000);
-    QVERIFY(engine.waitIdle(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(logged().size(), 8, kGenerousWaitMs);
+    QVERIFY(engine.waitIdle(kGenerousWaitMs));
     QCOMPARE(logged(), QStringList({"a0", "b0", "a1", "b1", "a2", "b2", "a3", "b3"}));
-    QCOMPARE(unit.requestCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(unit.requestCount(), 4, kGenerousWaitMs);
     QVERIFY(engine.removeListener(&first));
     QVERIFY(!engine.removeListener(&first));
 }
@@ -398,10 +402,10 @@ void TestProtocol::writeFailureCycles()
         engine.setSerialPort(&port);
         engine.addListener(&listener);
         engine.post(makeMessage(GROUP_MUSIC, QByteArray::fromHex("0028"), 0, 10, attempts));
-        QTRY_COMPARE(listener.count(), 1);
-        QVERIFY(engine.waitIdle(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(listener.count(), 1, kGenerousWaitMs);
+        QVERIFY(engine.waitIdle(kGenerousWaitMs));
     }
-    const QByteArray frame = frameOf(GROUP_MUSIC, QByteArray::fromHex("0028"));
+    const QByteArray frame = requestFrameBytes(GROUP_MUSIC, QByteArray::fromHex("0028"));
     QCOMPARE(port.log, log);
     // Whatever was written before a failure is a prefix of the frame; the
     // frame is then written whole from its first byte, at most once.
@@ -452,7 +456,7 @@ void TestProtocol::pollReads()
     QElapsedTimer t;
     t.start();
     engine.post(makeMessage(static_cast<quint8>(cmd), QByteArray(), 8, timeoutMs));
-    QVERIFY(engine.waitIdle(30000));
+    QVERIFY(engine.waitIdle(kGenerousWaitMs));
     QCOMPARE(listener.count(), 1);
     if (cmd == CMD_PROBE || cmd == CMD_DISCONNECT)
         QVERIFY(t.elapsed() >= timeoutMs); // the full wait comes before the first read
@@ -471,7 +475,7 @@ void TestProtocol::lastEndByteMissingCyclesPort()
     engine.setSerialPort(&port);
     engine.addListener(&listener);
     engine.post(makeMessage(CMD_READ_UNIT_STATE, QByteArray(), 8, 20));
-    QVERIFY(engine.waitIdle(5000));
+    QVERIFY(engine.waitIdle(kGenerousWaitMs));
     QCOMPARE(listener.count(), 1);
     QCOMPARE(int(listener.at(0).failed), 0);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(listener.at(0).reply), 8), pattern(8, 8));
@@ -499,6 +503,7 @@ void TestProtocol::destructorFreesQueuedMessages()
 {
     Collector listener;
     std::atomic<bool> locked{false};
+    std::atomic<bool> destroying{false};
     std::thread holder;
     {
         FakePort port;
@@ -506,18 +511,23 @@ void TestProtocol::destructorFreesQueuedMessages()
         engine.setSerialPort(&port);
         engine.addListener(&listener);
         // Another thread holds the port while messages pile up, and lets go
-        // only after the engine is being destroyed.
+        // only once the engine is being destroyed (the pause leaves the
+        // destructor ample time to mark the stop before the running
+        // transaction can end, however loaded the machine).
         holder = std::thread([&] {
             auto lock = engine.lockPort();
             locked = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            while (!destroying)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
         });
-        QTRY_VERIFY(locked.load());
+        QTRY_VERIFY_WITH_TIMEOUT(locked.load(), kGenerousWaitMs);
         engine.post(makeMessage(GROUP_MUSIC, QByteArray::fromHex("0001"), 0, 0));
-        QTRY_COMPARE(engine.queuedCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.queuedCount(), 0, kGenerousWaitMs);
         for (int i = 0; i < 5; ++i)
             engine.post(makeMessage(GROUP_MUSIC, QByteArray::fromHex("0101"), 0, 0));
         QCOMPARE(engine.queuedCount(), 5);
+        destroying = true;
     } // the running transaction ends, the 5 waiting are freed (ASan checks)
     holder.join();
     QCOMPARE(listener.count(), 1);

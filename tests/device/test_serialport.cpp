@@ -11,6 +11,10 @@
 #include <unistd.h>
 
 // The termios port against a pseudo-terminal whose other end is the emulator.
+
+// Waits for the emulator's thread, which a loaded machine may hold back; only
+// a failing test waits this long.
+constexpr int kGenerousMs = 30000;
 class TestSerialPort : public QObject {
     Q_OBJECT
 private slots:
@@ -71,10 +75,10 @@ void TestSerialPort::everyByteValuePassesBothWays()
     const QByteArray all = allByteValues();
     for (char c : all)
         QVERIFY(port.writeByte(static_cast<unsigned char>(c)));
-    QTRY_COMPARE_WITH_TIMEOUT(unit.received().toHex(' '), all.toHex(' '), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(unit.received().toHex(' '), all.toHex(' '), kGenerousMs);
 
     unit.send(all);
-    QCOMPARE(readBytes(port, all.size(), 5000).toHex(' '), all.toHex(' '));
+    QCOMPARE(readBytes(port, all.size(), kGenerousMs).toHex(' '), all.toHex(' '));
     unsigned char extra;
     QVERIFY(!port.readByte(&extra));
 }
@@ -124,7 +128,7 @@ void TestSerialPort::openByNumber()
     }
     QCOMPARE(port.devicePath(), unit.portPath());
     QVERIFY(port.writeByte(0x5A));
-    QTRY_COMPARE(unit.received(), QByteArray("\x5A"));
+    QTRY_COMPARE_WITH_TIMEOUT(unit.received(), QByteArray("\x5A"), kGenerousMs);
 }
 
 void TestSerialPort::permissionFailureIsRecognisable()
@@ -163,13 +167,13 @@ void TestSerialPort::setPortTransitions()
     port.setPort(1);      // same number: unchanged
     QVERIFY(port.isOpen());
     QVERIFY(port.writeByte(0x01));
-    QTRY_COMPARE(a.received(), QByteArray("\x01"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.received(), QByteArray("\x01"), kGenerousMs);
 
     port.setPort(2); // open: moves to the new device
     QVERIFY(port.isOpen());
     QCOMPARE(port.devicePath(), b.portPath());
     QVERIFY(port.writeByte(0x02));
-    QTRY_COMPARE(b.received(), QByteArray("\x02"));
+    QTRY_COMPARE_WITH_TIMEOUT(b.received(), QByteArray("\x02"), kGenerousMs);
     QCOMPARE(a.received(), QByteArray("\x01"));
 
     port.setPort(3); // no such device: the port ends closed
@@ -199,7 +203,7 @@ void TestSerialPort::readOnEmptyLineLeavesOutUntouched()
     QCOMPARE(int(out), 0xA7);
 
     unit.send(QByteArray("\x44\x55\x66"));
-    QCOMPARE(readBytes(port, 1, 5000), QByteArray("\x44"));
+    QCOMPARE(readBytes(port, 1, kGenerousMs), QByteArray("\x44"));
     QTest::qWait(50);
     port.drainInput();
     QVERIFY(!port.readByte(&out));
@@ -237,10 +241,10 @@ void TestSerialPort::manyReopenCyclesKeepTheLine()
         QVERIFY(port.writeByte(static_cast<unsigned char>(b)));
         sent.append(b);
         unit.send(QByteArray(1, static_cast<char>(~b)));
-        QCOMPARE(readBytes(port, 1, 5000), QByteArray(1, static_cast<char>(~b)));
+        QCOMPARE(readBytes(port, 1, kGenerousMs), QByteArray(1, static_cast<char>(~b)));
         port.close();
     }
-    QTRY_COMPARE(unit.received().toHex(), sent.toHex());
+    QTRY_COMPARE_WITH_TIMEOUT(unit.received().toHex(), sent.toHex(), kGenerousMs);
 }
 
 void TestSerialPort::enumerationWithoutEnvironment()

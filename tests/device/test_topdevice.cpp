@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <QDir>
+
 #include <thread>
 
 namespace {
@@ -26,7 +28,15 @@ struct Startup {
     CTOPVORX *top = nullptr;
     bool appExistedAtConstruction = true;
     bool appExistsAfterConstruction = true;
+    int threadsBefore = -1;
+    int threadsAfter = -1;
 };
+
+// Threads of this process: one entry each under /proc/self/task.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 Startup *g_startup = nullptr;
 
 } // namespace
@@ -40,6 +50,9 @@ private slots:
         QVERIFY(!g_startup->appExistedAtConstruction);
         QVERIFY(!g_startup->appExistsAfterConstruction);
         QCOMPARE(g_pTop, g_startup->top);
+        // No worker runs until something is posted.
+        QVERIFY(g_startup->threadsBefore > 0);
+        QCOMPARE(g_startup->threadsAfter, g_startup->threadsBefore);
     }
 
     void stateAfterConstruction()
@@ -152,7 +165,9 @@ int main(int argc, char **argv)
                   startup.unit.portPath()});
 
     startup.appExistedAtConstruction = QCoreApplication::instance() != nullptr;
+    startup.threadsBefore = threadCount();
     startup.top = new CTOPVORX();
+    startup.threadsAfter = threadCount();
     g_pTop = startup.top;
     startup.appExistsAfterConstruction = QCoreApplication::instance() != nullptr;
 

@@ -18,6 +18,7 @@
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
+#include "mainlink.h"
 #include "unitemulator.h"
 
 namespace {
@@ -214,13 +215,7 @@ private slots:
         QCOMPARE(m_unit.requestCount(), 0);   // offline: nothing to say
 
         m_window->show();
-        {
-            auto lock = g_pTop->lockPort();
-            g_pTop->serialPort->setPort(1);
-            QVERIFY(g_pTop->serialPort->open());
-        }
-        g_pTop->device->sendConnect();
-        QTRY_COMPARE_WITH_TIMEOUT(g_pTop->device->isOnline(), 1, 5000);
+        QVERIFY(logOnMainLink(1));
         m_unit.clearReceived();
 
         m_window->close();

@@ -16,6 +16,7 @@
 #include "shell/globals.h"
 #include "shell/formtoolbutton.h"
 #include "shell/widgetstatus.h"
+#include "mainlink.h"
 #include "unitemulator.h"
 
 // Receives the URLs that QDesktopServices would hand to the desktop.
@@ -87,13 +88,7 @@ void TestToolbar::cleanup()
 
 void TestToolbar::goOnline()
 {
-    {
-        auto lock = g_pTop->lockPort();
-        g_pTop->serialPort->setPort(1);
-        QVERIFY(g_pTop->serialPort->open());
-    }
-    g_pTop->device->sendConnect();
-    QTRY_COMPARE_WITH_TIMEOUT(g_pTop->device->isOnline(), 1, 5000);
+    QVERIFY(logOnMainLink(1));
 }
 
 void TestToolbar::goOffline()

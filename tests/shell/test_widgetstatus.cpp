@@ -35,6 +35,19 @@ void TestWidgetStatus::form()
     QCOMPARE(w.objectName(), QStringLiteral("WidgetStatus"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Form"));
     QCOMPARE(w.size(), QSize(249, 16));
+    QCOMPARE(w.font().pointSize(), 10);
+    // Signal and slots in their fixed index order, with their parameter names.
+    const QMetaObject *mo = w.metaObject();
+    const QList<QByteArray> methods{"notifyTextChanged(QString)", "onTextChanged(QString)",
+                                    "on_lblStatus_linkHovered(QString)"};
+    const QList<QByteArray> names{"text", "text", "link"};
+    QCOMPARE(mo->methodCount() - mo->methodOffset(), int(methods.size()));
+    for (int i = 0; i < methods.size(); ++i) {
+        const QMetaMethod m = mo->method(mo->methodOffset() + i);
+        QCOMPARE(m.methodSignature(), methods.at(i));
+        QCOMPARE(m.parameterNames().value(0), names.at(i));
+        QCOMPARE(m.methodType(), i == 0 ? QMetaMethod::Signal : QMetaMethod::Slot);
+    }
     QLabel *label = w.findChild<QLabel *>(QStringLiteral("lblStatus"));
     QVERIFY(label);
     QCOMPARE(label->geometry(), QRect(2, 1, 411, 16));

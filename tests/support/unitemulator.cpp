@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -60,6 +61,16 @@ QByteArray frameBytes(quint8 cmd, const QByteArray& data, bool spoilChecksum)
 }
 
 } // namespace
+
+QByteArray requestFrameBytes(quint8 cmd, const QByteArray& payload)
+{
+    ProtocolMessage m;
+    m.cmd = cmd;
+    m.len = static_cast<uint8_t>(std::min<qsizetype>(payload.size(), 255));
+    std::memcpy(m.data, payload.constData(), m.len);
+    unsigned char out[RequestFrame::kMaxSize];
+    return QByteArray(reinterpret_cast<const char*>(out), RequestFrame::encode(m, out));
+}
 
 QByteArray EmulatedReply::encode(quint8 cmd) const
 {

@@ -99,6 +99,9 @@ struct EmulatedReply {
 
 using ReplyHandler = std::function<EmulatedReply(const EmulatedRequest&)>;
 
+// The request frame kdsp writes for `cmd` and `payload` (at most 255 bytes).
+QByteArray requestFrameBytes(quint8 cmd, const QByteArray& payload);
+
 class UnitEmulator {
 public:
     // Product code that kdsp accepts in the connect reply (byte 6).
