@@ -25,11 +25,15 @@ kdsp_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# kdsp_build DIR [cmake options...]
+# kdsp_build DIR [configure options...] [-- build options...]
 kdsp_build() {
   local dir="$1"; shift
+  local configure=() build=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do configure+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  build=("$@")
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$KDSP_ROOT" -B "$dir" "$@"
+    cmake -S "$KDSP_ROOT" -B "$dir" "${configure[@]}"
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$(nproc)" "${build[@]}"
 }

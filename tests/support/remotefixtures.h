@@ -89,6 +89,18 @@ private:
     QList<IProtocolEvent*> m_listeners;
 };
 
+// Lists recorded on a worker thread are handed to the test thread as deep
+// copies: sharing them would let the worker check a reference count the test
+// thread drops without any ordering between the two.
+inline QStringList deepCopy(const QStringList& list)
+{
+    QStringList copy;
+    copy.reserve(list.size());
+    for (const QString& text : list)
+        copy << QString(text.constData(), text.size());
+    return copy;
+}
+
 // An observer page that records every refresh as "cmd,arg1,arg2".
 class RecordingPage : public IDISPWIDGET {
 public:
@@ -102,7 +114,7 @@ public:
     QStringList calls() const
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        return m_calls;
+        return deepCopy(m_calls);
     }
     void clear()
     {
@@ -121,13 +133,13 @@ public:
     void setStatusText(const QString& text) override
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_texts << text;
+        m_texts << QString(text.constData(), text.size()); // not shared with the caller
     }
 
     QStringList texts() const
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        return m_texts;
+        return deepCopy(m_texts);
     }
     void clear()
     {
