@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
+#include <chrono>
+#include <thread>
+
 CTOPVORX *g_pTop = nullptr;
 
 CTOPVORX::CTOPVORX()
@@ -47,10 +50,37 @@ std::unique_lock<std::recursive_mutex> CTOPVORX::lockPort()
     return m_engine->lockPort();
 }
 
+bool CTOPVORX::waitLinkIdle(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_engine->isIdle() && waited.elapsed() < timeoutMs)
+        delayMs(5);
+    return m_engine->isIdle();
+}
+
+void CTOPVORX::quiesceLink(int timeoutMs, bool cancelSearch)
+{
+    device->setCommStatus(nullptr);
+    if (searcher) {
+        searcher->setStatusSink(nullptr);
+        if (cancelSearch)
+            searcher->cancelSearch();
+        if (CProtocol *engine = searcher->engine())
+            engine->waitIdle(timeoutMs);
+    }
+    m_engine->waitIdle(timeoutMs);
+}
+
 void delayMs(int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms)
+    while (timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // Yield between passes instead of spinning: the protocol workers
+        // that the waits are for need the processor.
+        if (timer.elapsed() < ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }

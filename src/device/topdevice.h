@@ -31,6 +31,15 @@ public:
     // `serialPort` between exchanges.
     std::unique_lock<std::recursive_mutex> lockPort();
 
+    // Waits, processing GUI events, until the main engine has sent all it
+    // holds (at most timeoutMs); true when it went idle.
+    bool waitLinkIdle(int timeoutMs);
+
+    // Withdraws the status sinks so no text reaches a page that is going
+    // away, optionally calls off a running search, then lets both engines run
+    // out (blocking, at most timeoutMs each).
+    void quiesceLink(int timeoutMs, bool cancelSearch);
+
     // Reply-arrived value of the connect flow: 0 before a request, 99 when the
     // searcher found the unit (set on its worker thread), 100 when a page took
     // in its block.

@@ -13,7 +13,6 @@
 #include "shell/globals.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -138,13 +137,7 @@ void CConnectFlow::portClose()
 // would end up offline with its port open. Let the engine finish first.
 void CConnectFlow::waitForLinkIdle()
 {
-    auto *engine = dynamic_cast<CProtocol *>(g_pTop->protocol);
-    if (!engine)
-        return;
-    QElapsedTimer waited;
-    waited.start();
-    while (!engine->isIdle() && waited.elapsed() < kIdleWaitMs)
-        delayMs(5);
+    g_pTop->waitLinkIdle(kIdleWaitMs);
 }
 
 // Log-off: optionally clear the lock flags and tell the pages, then send the

@@ -3,7 +3,6 @@
 
 #include "device/devicesearcher.h"
 #include "device/idevice.h"
-#include "device/protocol.h"
 #include "device/topdevice.h"
 #include "device/unitblocks.h"
 #include "pages/system/formdevicesetup.h"
@@ -79,19 +78,10 @@ FormToolButton::~FormToolButton()
     // The link threads keep plain pointers to the status line and to this
     // page: withdraw them, then let any exchange that may still hold the old
     // pointers run out before the widgets go.
-    if (IDEVICE *dev = model()) {
+    if (IDEVICE *dev = model())
         dev->removeDispWidget(this);
-        dev->setCommStatus(nullptr);
-    }
-    if (g_pTop) {
-        if (g_pTop->searcher) {
-            g_pTop->searcher->setStatusSink(nullptr);
-            if (CProtocol *engine = g_pTop->searcher->engine())
-                engine->waitIdle(5000);
-        }
-        if (auto *engine = dynamic_cast<CProtocol *>(g_pTop->protocol))
-            engine->waitIdle(5000);
-    }
+    if (g_pTop)
+        g_pTop->quiesceLink(5000, false);
     delete ui;
 }
 

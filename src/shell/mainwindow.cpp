@@ -3,10 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QTimerEvent>
 
-#include "device/protocol.h"
 #include "device/idevice.h"
 #include "device/topdevice.h"
 #include "shell/widgetdevice.h"
@@ -102,11 +100,7 @@ void CMainWindow::closeEvent(QCloseEvent* event)
         device->closeLink();
         // The disconnect goes out on the protocol worker: wait (bounded) until
         // the engine has sent it, so the unit is really logged off.
-        auto* engine = dynamic_cast<CProtocol*>(g_pTop->protocol);
-        QElapsedTimer waited;
-        waited.start();
-        while (engine && !engine->isIdle() && waited.elapsed() < kLogOffWaitMs)
-            delayMs(10);
+        g_pTop->waitLinkIdle(kLogOffWaitMs);
     }
     event->accept();
 }

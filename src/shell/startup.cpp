@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QScreen>
 
-#include "device/devicesearcher.h"
-#include "device/protocol.h"
 #include "device/idevice.h"
 #include "device/topdevice.h"
 #include "controls/rotaryslider.h"
@@ -82,17 +80,8 @@ constexpr int kWorkerDrainMs = 3000;
 // a running search is called off and both engines are left idle.
 void stopLinkForShutdown()
 {
-    if (!g_pTop)
-        return;
-    g_pTop->device->setCommStatus(nullptr);
-    if (CDeviceSearcher* searcher = g_pTop->searcher) {
-        searcher->setStatusSink(nullptr);
-        searcher->cancelSearch();
-        if (CProtocol* engine = searcher->engine())
-            engine->waitIdle(kWorkerDrainMs);
-    }
-    if (auto* engine = dynamic_cast<CProtocol*>(g_pTop->protocol))
-        engine->waitIdle(kWorkerDrainMs);
+    if (g_pTop)
+        g_pTop->quiesceLink(kWorkerDrainMs, true);
 }
 
 } // namespace
