@@ -3,7 +3,6 @@
 #include "device/devicesearcher.h"
 #include "device/idevice.h"
 #include "device/iserialport.h"
-#include "device/protocol.h"
 #include "device/topdevice.h"
 #include "device/unitblocks.h"
 #include "shell/formtoolbutton.h"
@@ -260,19 +259,8 @@ void CConnectFlow::run()
         portSetNumber(0);
         delayMs(100);
 
-        searcher->enumeratePorts();
-        const int first = g_portList.firstPort();
-        if (first == 0) {
-            noPortEnd();
-            return;
-        }
-        searcher->setCurrentPort(first);
-        if (CProtocol *engine = searcher->engine()) {
-            auto lock = engine->lockPort();
-            searcher->serialPort()->setPort(first);
-            searcher->serialPort()->open();
-        }
-        if (!searcher->probePort()) {
+        // Lists the ports again, opens the first and probes it.
+        if (!searcher->startSearch()) {
             noPortEnd();
             return;
         }
