@@ -4,7 +4,7 @@ set -euo pipefail
 KDSP_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KDSP_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-5compat-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools qt6-5compat-dev
   libgl-dev libxkbcommon-dev
   libbenchmark-dev
   fonts-wqy-microhei

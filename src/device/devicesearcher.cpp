@@ -5,7 +5,7 @@
 #include "device/protocolmessage.h"
 #include "device/serialport.h"
 #include "device/topdevice.h"
-#include "shell/icommstatus.h"
+#include "device/icommstatus.h"
 
 #include <QString>
 

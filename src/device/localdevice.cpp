@@ -1,6 +1,6 @@
 #include "device/localdevice.h"
 
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 #include <QCoreApplication>
 #include <QThread>

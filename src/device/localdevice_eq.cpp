@@ -3,7 +3,7 @@
 #include "device/localdevice.h"
 
 #include "controls/frequencytable.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 
 #include "device/localdevice.h"
 #include "device/protocolmessage.h"
-#include "shell/icommstatus.h"
-#include "shell/idispwidget.h"
+#include "device/icommstatus.h"
+#include "device/idispwidget.h"
 
 #include <QString>
 

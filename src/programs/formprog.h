@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "device/unitblocks.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 class QListWidget;
 

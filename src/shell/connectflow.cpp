@@ -6,7 +6,7 @@
 #include "device/topdevice.h"
 #include "device/unitblocks.h"
 #include "shell/formtoolbutton.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 #include "shell/messagebox.h"
 #include "programs/formprog.h"
 #include "shell/globals.h"

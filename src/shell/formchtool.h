@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 class QPushButton;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "device/idevice.h"
 #include "device/topdevice.h"
-#include "shell/standinface.h"
+#include "pages/standinface.h"
 
 CWidgetButtons::CWidgetButtons(QWidget* parent)
     : QWidget(parent)

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QWidget>
 
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 class QStackedWidget;
 class CWidgetOutChannel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/icommstatus.h"
+#include "device/icommstatus.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Observer list, construction defaults, resets, link partners and bookkeeping
 // of the parameter model.
 #include "device/localdevice.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // Channel records of the model: clamps, packed bands, broadcasts and the value
 // an observer reads inside its callback, linked copies.
 #include "device/localdevice.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // replies and broadcasts while the GUI thread reads, ticks, broadcasts and
 // builds and destroys pages that register and unregister.
 #include "device/localdevice.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 #include <QtTest>
 

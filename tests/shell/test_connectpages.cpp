@@ -12,7 +12,7 @@
 #include "pages/system/formsystemsetup.h"
 #include "programs/formprog.h"
 #include "programs/programimage.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 #include "shell/startup.h"
 
 namespace {

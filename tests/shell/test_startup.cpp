@@ -14,7 +14,7 @@
 #include "pages/system/formdevicesetup.h"
 #include "shell/formchtool.h"
 #include "shell/globals.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"

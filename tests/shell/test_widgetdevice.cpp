@@ -9,7 +9,7 @@
 #include "device/idevice.h"
 #include "device/topdevice.h"
 #include "shell/formchtool.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
 

@@ -6,8 +6,8 @@
 
 #include "device/iprotocol.h"
 #include "device/protocolmessage.h"
-#include "shell/icommstatus.h"
-#include "shell/idispwidget.h"
+#include "device/icommstatus.h"
+#include "device/idispwidget.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 // Frame of the centre parameters page, to be filled in: it takes its place
 // in the page container and follows the model, nothing more yet.

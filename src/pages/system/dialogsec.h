@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 // Frame of the VIP dialog (start-up logo upload), to be filled in. The page
 // container opens it modally after its hidden key sequence while online.

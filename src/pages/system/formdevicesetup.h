@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "device/unitblocks.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 // Frame of the device setup page, to be filled in. It already takes in the
 // setup block when the unit sends it, which the connect flow waits for.

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "device/unitblocks.h"
-#include "shell/idispwidget.h"
+#include "device/idispwidget.h"
 
 // Frame of the system setup page (infrared and RS-232 code tables, lock),
 // to be filled in. It already takes in both code tables when the unit sends

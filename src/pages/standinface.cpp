@@ -1,4 +1,4 @@
-#include "shell/standinface.h"
+#include "pages/standinface.h"
 
 #include <QEvent>
 #include <QLabel>
