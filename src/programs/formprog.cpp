@@ -20,7 +20,7 @@ constexpr int kInfoNameFirst = 2;
 } // namespace
 
 FormProg::FormProg(QWidget* parent)
-    : QWidget(parent)
+    : CPage(parent)
     , m_parts(UNIT_PROGRAM_COUNT)
     , m_arrived(UNIT_PROGRAM_COUNT)
 {
@@ -53,24 +53,6 @@ FormProg::FormProg(QWidget* parent)
     m_lockCover->setAttribute(Qt::WA_StyledBackground);
     m_lockCover->hide();
 
-    g_pTop->device->addDispWidget(this);
-    connect(this, &FormProg::notifyRefresh, this, &FormProg::onRefresh);
-    connect(this, &FormProg::notifyTimeOut, this, &FormProg::onTimeOut);
-}
-
-FormProg::~FormProg()
-{
-    g_pTop->device->removeDispWidget(this);
-}
-
-void FormProg::refresh(int cmd, int arg1, int arg2)
-{
-    emit notifyRefresh(cmd, arg1, arg2);
-}
-
-void FormProg::timeOut()
-{
-    emit notifyTimeOut();
 }
 
 bool FormProg::partArrived(int program, int part) const
@@ -189,8 +171,4 @@ void FormProg::onRefresh(int cmd, int arg1, int arg2)
     default:
         break;
     }
-}
-
-void FormProg::onTimeOut()
-{
 }

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "device/unitblocks.h"
-#include "device/idispwidget.h"
+#include "pages/page.h"
 
 class QListWidget;
 
 // Frame of the program page, to be filled in. What the connect flow and the
 // other pages rely on already works: it fetches a program's five parts from the
 // unit, publishes program 0 as g_programImage and keeps the program names.
-class FormProg : public QWidget, public IDISPWIDGET
+class FormProg : public CPage
 {
     Q_OBJECT
 public:
@@ -22,10 +22,6 @@ public:
     static constexpr int kInfoPrograms = 46;
 
     explicit FormProg(QWidget* parent = nullptr);
-    ~FormProg() override;
-
-    void refresh(int cmd, int arg1, int arg2) override;
-    void timeOut() override;
 
     // Requests the five parts of 'program' (above 48 means 1) and waits for
     // them, processing events; true when all five arrived.
@@ -36,13 +32,8 @@ public:
     bool programInUse(int program) const;
     int writtenPartCount() const { return m_writtenParts; }
 
-signals:
-    void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
-
-public slots:
-    void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
+protected slots:
+    void onRefresh(int cmd, int arg1, int arg2) override;
 
 private:
     void takeProgramPart(int program, int part);

@@ -12,21 +12,13 @@ constexpr int kCinemaSection = 5;
 } // namespace
 
 FormChTool::FormChTool(QWidget* parent)
-    : QWidget(parent)
+    : CPage(parent)
 {
     setupUi();
-    g_pTop->device->addDispWidget(this);
-    connect(this, &FormChTool::notifyRefresh, this, &FormChTool::onRefresh);
-    connect(this, &FormChTool::notifyTimeOut, this, &FormChTool::onTimeOut);
     // The style sheet draws the buttons by object name; no text on top.
     for (QPushButton* b : {btndvd, btnmike, btnmusic, btncenter, btnsurround, btnsub})
         b->setText(QString());
     btndvd->hide();
-}
-
-FormChTool::~FormChTool()
-{
-    g_pTop->device->removeDispWidget(this);
 }
 
 void FormChTool::setupUi()
@@ -75,26 +67,12 @@ QPushButton* FormChTool::sectionButton(int section) const
     }
 }
 
-void FormChTool::refresh(int cmd, int arg1, int arg2)
-{
-    emit notifyRefresh(cmd, arg1, arg2);
-}
-
-void FormChTool::timeOut()
-{
-    emit notifyTimeOut();
-}
-
 void FormChTool::onRefresh(int cmd, int arg1, int)
 {
     if (cmd != REFRESH_SECTION)
         return;
     if (QPushButton* b = sectionButton(arg1))
         b->setChecked(true);
-}
-
-void FormChTool::onTimeOut()
-{
 }
 
 void FormChTool::selectSection(int section)

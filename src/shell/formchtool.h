@@ -2,22 +2,18 @@
 
 #include <QWidget>
 
-#include "device/idispwidget.h"
+#include "pages/page.h"
 
 class QPushButton;
 
 // The vertical bar of section buttons at the right edge of the main window.
 // A section button makes its EQ channel current and has the page container
 // lay out that section; the hidden btndvd switches the unit's cinema mode.
-class FormChTool : public QWidget, public IDISPWIDGET
+class FormChTool : public CPage
 {
     Q_OBJECT
 public:
     explicit FormChTool(QWidget* parent = nullptr);
-    ~FormChTool() override;
-
-    void refresh(int cmd, int arg1, int arg2) override;
-    void timeOut() override;
 
     // Sections 0..4 (0 microphone, 1 music, 2 subwoofer, 3 centre, 4 effect).
     void selectSection(int section);
@@ -30,13 +26,10 @@ public:
     QPushButton* btnsurround = nullptr;
     QPushButton* btnsub = nullptr;
 
-signals:
-    void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
+protected slots:
+    void onRefresh(int cmd, int arg1, int arg2) override;
 
 public slots:
-    void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
     void on_btnmike_clicked(bool checked);
     void on_btnmusic_clicked(bool checked);
     void on_btndvd_clicked(bool checked);

@@ -2,25 +2,13 @@
 
 #include <QWidget>
 
-#include "device/idispwidget.h"
+#include "pages/page.h"
 
 // Frame of the button bar, to be filled in: it takes its place
 // in the page container and follows the model, nothing more yet.
-class CWidgetButtons : public QWidget, public IDISPWIDGET
+class CWidgetButtons : public CPage
 {
     Q_OBJECT
 public:
     explicit CWidgetButtons(QWidget* parent = nullptr);
-    ~CWidgetButtons() override;
-
-    void refresh(int cmd, int arg1, int arg2) override;
-    void timeOut() override;
-
-signals:
-    void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
-
-public slots:
-    void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
 };

@@ -1,5 +1,7 @@
 #include "shell/widgetstatus.h"
 
+#include "pages/language.h"
+
 #include "device/idevice.h"
 #include "device/topdevice.h"
 
@@ -34,9 +36,7 @@ CWidgetStatus::CWidgetStatus(QWidget *parent, IDEVICE *model)
             Qt::AutoConnection);
 
     m_lblStatus->setText(tr("status is init..."));
-    IDEVICE *source = model ? model : (g_pTop ? g_pTop->device : nullptr);
-    const bool chinese = source ? source->getLanguage() != 0 : true;
-    m_lblStatus->setText(chinese ? tr("离线中") : tr("Offline"));
+    m_lblStatus->setText(Language::pick(Language::chinese(model), tr("离线中"), tr("Offline")));
 }
 
 CWidgetStatus::~CWidgetStatus() = default;

@@ -1,26 +1,12 @@
 #pragma once
 
-#include <QWidget>
-
-#include "device/idispwidget.h"
+#include "pages/page.h"
 
 // Frame of the music parameters page, to be filled in: it takes its place
 // in the page container and follows the model, nothing more yet.
-class FormMainParams : public QWidget, public IDISPWIDGET
+class FormMainParams : public CPage
 {
     Q_OBJECT
 public:
     explicit FormMainParams(QWidget* parent = nullptr);
-    ~FormMainParams() override;
-
-    void refresh(int cmd, int arg1, int arg2) override;
-    void timeOut() override;
-
-signals:
-    void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
-
-public slots:
-    void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
 };

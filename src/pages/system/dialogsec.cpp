@@ -8,7 +8,7 @@
 #include "device/topdevice.h"
 
 Dialogsec::Dialogsec(QWidget* parent)
-    : QDialog(parent)
+    : CPageDialog(parent)
 {
     setWindowTitle(QStringLiteral("VIP"));
     resize(360, 160);
@@ -18,31 +18,10 @@ Dialogsec::Dialogsec(QWidget* parent)
     close->setObjectName(QStringLiteral("btn_close"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(close);
-    g_pTop->device->addDispWidget(this);
-    connect(this, &Dialogsec::notifyRefresh, this, &Dialogsec::onRefresh);
-    connect(this, &Dialogsec::notifyTimeOut, this, &Dialogsec::onTimeOut);
-}
-
-Dialogsec::~Dialogsec()
-{
-    g_pTop->device->removeDispWidget(this);
-}
-
-void Dialogsec::refresh(int cmd, int arg1, int arg2)
-{
-    emit notifyRefresh(cmd, arg1, arg2);
-}
-
-void Dialogsec::timeOut()
-{
 }
 
 void Dialogsec::onRefresh(int cmd, int arg1, int)
 {
     if (cmd == REFRESH_LOGO_PART_ACK)
         m_ackedParts.insert(arg1);
-}
-
-void Dialogsec::onTimeOut()
-{
 }

@@ -5,27 +5,9 @@
 #include "pages/standinface.h"
 
 FormDeviceSetup::FormDeviceSetup(QWidget* parent)
-    : QWidget(parent)
+    : CPage(parent)
 {
     addStandInFace(this, QStringLiteral("设备设置"));
-    g_pTop->device->addDispWidget(this);
-    connect(this, &FormDeviceSetup::notifyRefresh, this, &FormDeviceSetup::onRefresh);
-    connect(this, &FormDeviceSetup::notifyTimeOut, this, &FormDeviceSetup::onTimeOut);
-}
-
-FormDeviceSetup::~FormDeviceSetup()
-{
-    g_pTop->device->removeDispWidget(this);
-}
-
-void FormDeviceSetup::refresh(int cmd, int arg1, int arg2)
-{
-    emit notifyRefresh(cmd, arg1, arg2);
-}
-
-void FormDeviceSetup::timeOut()
-{
-    emit notifyTimeOut();
 }
 
 void FormDeviceSetup::onRefresh(int cmd, int, int)
@@ -35,8 +17,4 @@ void FormDeviceSetup::onRefresh(int cmd, int, int)
         g_pTop->replyArrived = 100;
         m_setup = g_pTop->device->getDeviceSetupBlock();
     }
-}
-
-void FormDeviceSetup::onTimeOut()
-{
 }

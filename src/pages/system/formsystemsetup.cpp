@@ -5,27 +5,9 @@
 #include "pages/standinface.h"
 
 FormSystemSetup::FormSystemSetup(QWidget* parent)
-    : QWidget(parent)
+    : CPage(parent)
 {
     addStandInFace(this, QStringLiteral("系统设置"));
-    g_pTop->device->addDispWidget(this);
-    connect(this, &FormSystemSetup::notifyRefresh, this, &FormSystemSetup::onRefresh);
-    connect(this, &FormSystemSetup::notifyTimeOut, this, &FormSystemSetup::onTimeOut);
-}
-
-FormSystemSetup::~FormSystemSetup()
-{
-    g_pTop->device->removeDispWidget(this);
-}
-
-void FormSystemSetup::refresh(int cmd, int arg1, int arg2)
-{
-    emit notifyRefresh(cmd, arg1, arg2);
-}
-
-void FormSystemSetup::timeOut()
-{
-    emit notifyTimeOut();
 }
 
 void FormSystemSetup::takeRs232Codes()
@@ -49,8 +31,4 @@ void FormSystemSetup::onRefresh(int cmd, int, int)
     default:
         break;
     }
-}
-
-void FormSystemSetup::onTimeOut()
-{
 }

@@ -1,0 +1,37 @@
+#include "pages/page.h"
+
+#include "device/idevice.h"
+#include "device/topdevice.h"
+
+void CPageRegistration::attach()
+{
+    if (g_pTop && g_pTop->device) {
+        g_pTop->device->addDispWidget(&m_link);
+        m_attached = true;
+    }
+}
+
+CPageRegistration::~CPageRegistration()
+{
+    // Before the link goes: the model must never call a dead observer.
+    if (m_attached && g_pTop && g_pTop->device)
+        g_pTop->device->removeDispWidget(&m_link);
+}
+
+CPage::CPage(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void CPage::onRefresh(int, int, int) {}
+
+void CPage::onTimeOut() {}
+
+CPageDialog::CPageDialog(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+void CPageDialog::onRefresh(int, int, int) {}
+
+void CPageDialog::onTimeOut() {}
