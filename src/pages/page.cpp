@@ -17,21 +17,3 @@ CPageRegistration::~CPageRegistration()
     if (m_attached && g_pTop && g_pTop->device)
         g_pTop->device->removeDispWidget(&m_link);
 }
-
-CPage::CPage(QWidget* parent)
-    : QWidget(parent)
-{
-}
-
-void CPage::onRefresh(int, int, int) {}
-
-void CPage::onTimeOut() {}
-
-CPageDialog::CPageDialog(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-void CPageDialog::onRefresh(int, int, int) {}
-
-void CPageDialog::onTimeOut() {}

@@ -29,8 +29,8 @@
 #include <QObject>
 #include <QWidget>
 
-// The observer that the model holds for one page. Emits only; safe to call
-// from any thread.
+// The observer that the model holds for one page: refresh() and timeOut()
+// only emit notifyRefresh and notifyTimeOut. Safe to call from any thread.
 class CPageLink : public QObject, public IDISPWIDGET
 {
     Q_OBJECT
@@ -44,18 +44,18 @@ signals:
     void notifyTimeOut();
 };
 
-// Registers a page's link with the model for as long as it lives, and wires
-// link -> page signals -> page handlers.
+// Registers a page's link with the model for as long as it lives and hands
+// the link's signals to the page's handlers on the page's (GUI) thread.
 class CPageRegistration
 {
 public:
     template<class Page>
     explicit CPageRegistration(Page* page)
     {
-        QObject::connect(&m_link, &CPageLink::notifyRefresh, page, &Page::notifyRefresh);
-        QObject::connect(&m_link, &CPageLink::notifyTimeOut, page, &Page::notifyTimeOut);
-        QObject::connect(page, &Page::notifyRefresh, page, &Page::onRefresh);
-        QObject::connect(page, &Page::notifyTimeOut, page, &Page::onTimeOut);
+        // The page is the context: a signal from a worker is queued to it.
+        QObject::connect(&m_link, &CPageLink::notifyRefresh, page,
+                         [page](int cmd, int arg1, int arg2) { page->onRefresh(cmd, arg1, arg2); });
+        QObject::connect(&m_link, &CPageLink::notifyTimeOut, page, [page] { page->onTimeOut(); });
         attach();
     }
     ~CPageRegistration();
@@ -72,45 +72,29 @@ private:
     bool m_attached = false;
 };
 
-class CPage : public QWidget
+// A page (QWidget) or a page-like dialog (QDialog) that follows the model.
+// onRefresh and onTimeOut run on the GUI thread; a page overrides the ones it
+// needs (as slots or plain functions).
+template<class Base>
+class CPageOf : public Base
 {
-    Q_OBJECT
 public:
-    explicit CPage(QWidget* parent = nullptr);
+    explicit CPageOf(QWidget* parent = nullptr)
+        : Base(parent)
+        , m_registration(this)
+    {
+    }
 
     IDISPWIDGET* observer() { return m_registration.observer(); }
 
-signals:
-    void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
-
-protected slots:
-    virtual void onRefresh(int cmd, int arg1, int arg2);
-    virtual void onTimeOut();
+protected:
+    virtual void onRefresh(int /*cmd*/, int /*arg1*/, int /*arg2*/) {}
+    virtual void onTimeOut() {}
 
 private:
     friend class CPageRegistration;
-    CPageRegistration m_registration{this};
+    CPageRegistration m_registration;
 };
 
-// The same for dialogs that are built each time they open.
-class CPageDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit CPageDialog(QWidget* parent = nullptr);
-
-    IDISPWIDGET* observer() { return m_registration.observer(); }
-
-signals:
-    void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
-
-protected slots:
-    virtual void onRefresh(int cmd, int arg1, int arg2);
-    virtual void onTimeOut();
-
-private:
-    friend class CPageRegistration;
-    CPageRegistration m_registration{this};
-};
+using CPage = CPageOf<QWidget>;
+using CPageDialog = CPageOf<QDialog>;
