@@ -16,9 +16,11 @@ public:
 
     // Byte offsets of the fields the pages read.
     enum Offset : int {
+        micVolume = 16,
         micHpfFreq = 17,
         micLpfFreq = 18,
         micNoiseGate = 19,
+        micFbcLevel = 20,
         micEqFlags = 21,
         micEqBands = 22,          // 7 packed bands, 6 bytes each
         micEqGains = 64,          // 7 x 16-bit gain codes
@@ -28,6 +30,7 @@ public:
         musicCompOn = 83,
         musicCompThreshold = 86,
         musicCompRatio = 87,
+        micEffectVolume = 100,
         micDirectGain = 101,
         micDirectPhase = 102,
         effectHpfFreq = 103,
@@ -46,6 +49,7 @@ public:
         reverbPreDelay = 164,
         reverbTime = 165,
         reverbType = 166,
+        musicVolume = 171,
         musicHpfFreq = 172,
         musicLpfFreq = 173,
         musicNoiseGate = 174,

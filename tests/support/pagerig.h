@@ -85,6 +85,14 @@ public:
         return control->hasFocus();
     }
 
+    // Leaves no control with focus, as after a click on the bare window.
+    void clearFocus()
+    {
+        if (QWidget* w = QApplication::focusWidget())
+            w->clearFocus();
+        QCoreApplication::processEvents();
+    }
+
     // What the pages sent since the last take, one "cmd: payload" per
     // message in hex, e.g. "70: 03 28".
     QStringList takeSent()

@@ -1,12 +1,35 @@
 #pragma once
 
+#include "pages/editcycle.h"
 #include "pages/page.h"
 
-// Frame of the three-fader strip (music, microphone, effect levels), to be filled in: it takes its place
-// in the page container and follows the model, nothing more yet.
+#include <memory>
+
+namespace Ui {
+class Form3Vol;
+}
+
+// The strip of three faders (music, microphone and effect volume) and the
+// feedback suppressor level, always in view above the section pages. Texts
+// are Chinese only; values reload from every valid program image.
 class Form3Vol : public CPage
 {
     Q_OBJECT
 public:
     explicit Form3Vol(QWidget* parent = nullptr);
+    ~Form3Vol() override;
+
+protected slots:
+    void onRefresh(int cmd, int arg1, int arg2) override;
+    void onTimeOut() override;
+
+private:
+    void sync();
+
+    std::unique_ptr<Ui::Form3Vol> ui;
+    CEditCycle m_cycle;
+    CEditValue* m_music = nullptr;
+    CEditValue* m_effect = nullptr;
+    CEditValue* m_mike = nullptr;
+    CEditValue* m_feedback = nullptr;
 };

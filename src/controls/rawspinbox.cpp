@@ -1,0 +1,26 @@
+#include "controls/rawspinbox.h"
+
+CRawDoubleSpinBox::CRawDoubleSpinBox(QWidget* parent)
+    : QDoubleSpinBox(parent)
+{
+}
+
+void CRawDoubleSpinBox::setRawScale(double scale, double zero)
+{
+    if (scale != 0.0)
+        m_scale = scale;
+    m_zero = zero;
+}
+
+double CRawDoubleSpinBox::shownOf(int raw) const
+{
+    return raw * m_scale + m_zero;
+}
+
+quint8 CRawDoubleSpinBox::rawOf(double shown) const
+{
+    const float raw = (float(shown) - float(m_zero)) / float(m_scale);
+    // Truncate toward zero, then keep the low eight bits as a byte does.
+    const long whole = raw > 2147483647.0f ? 2147483647L : raw < -2147483647.0f ? -2147483647L : long(raw);
+    return quint8(whole & 0xFF);
+}

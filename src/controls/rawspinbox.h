@@ -1,0 +1,32 @@
+#pragma once
+
+// A decimal spin box that shows a raw parameter code as a number:
+// shown = raw * scale + zero (decibels, milliseconds). Reading back forms
+// (shown - zero) / scale in single precision and truncates it toward zero to
+// eight bits, as the unit's codes are made.
+
+#include <QDoubleSpinBox>
+#include <QtGlobal>
+
+class CRawDoubleSpinBox : public QDoubleSpinBox
+{
+    Q_OBJECT
+public:
+    explicit CRawDoubleSpinBox(QWidget* parent = nullptr);
+
+    // The mapping; the range and decimals stay as the form sets them.
+    void setRawScale(double scale, double zero);
+    double scale() const { return m_scale; }
+    double zero() const { return m_zero; }
+
+    double shownOf(int raw) const;
+    quint8 rawOf(double shown) const;
+
+    quint8 raw() const { return rawOf(value()); }
+    void setRaw(int raw) { setValue(shownOf(raw)); }
+    void setRawMaximum(int raw) { setMaximum(shownOf(raw)); }
+
+private:
+    double m_scale = 1.0;
+    double m_zero = 0.0;
+};

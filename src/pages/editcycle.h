@@ -1,0 +1,149 @@
+#pragma once
+
+// The edit cycle every page runs over its table of controls.
+//
+// An operator edit (a value slot whose control has keyboard focus) stores the
+// raw value, mirrors it into the paired control and counts one pending edit.
+// Each 50 ms tick serves the values in the page's send order: a pending count
+// above 2 becomes 2, then one is taken and the value current at this tick is
+// sent once. A burst of edits is therefore sent on at most two ticks. Values
+// the program sets (mirrors, reloads, new maxima) reach slots whose control
+// has no focus and count nothing. Mute buttons count every click (no focus
+// test) and disable their pair on every tick while set. Lock covers follow
+// the status record's lock bits; REFRESH_MAX_LEVEL changes maxima only.
+//
+//   m_music = &m_cycle.add(21, groupSender(&IDEVICE::setMusicParam, 0));
+//   m_cycle.bindPair(*m_music, ui.sldrmusicvol, ui.spinBox_musicvol);
+//   m_cycle.followMaxLevel(1, ui.sldrmusicvol, ui.spinBox_musicvol);
+//   m_cycle.addCover(this, "THR_music", {-90, 0, 281, 26}, LOCK_MUSIC_VOL);
+//   ...
+//   void onRefresh(int cmd, int a1, int a2) { m_cycle.refresh(cmd, a1, a2); }
+//   void onTimeOut() { m_cycle.tick(); }
+//
+// Everything here runs on the GUI thread.
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class CRawDoubleSpinBox;
+class IDEVICE;
+class QAbstractButton;
+class QAbstractSlider;
+class QComboBox;
+class QSpinBox;
+class QWidget;
+
+// One parameter a page edits: the unit's raw code, which only the page holds,
+// and the operator edits not yet sent.
+class CEditValue
+{
+public:
+    quint8 raw = 0;
+    quint8 pending = 0;
+
+    // Counts edits; saturates rather than wrapping after 255 in one tick.
+    void count(int times = 1);
+    void edit(quint8 value, int times = 1)
+    {
+        raw = value;
+        count(times);
+    }
+    // One tick: true when the value is to be sent now.
+    bool takeDue();
+};
+
+using ValueSender = std::function<void(quint8 raw)>;
+
+// The usual sender: one parameter-group setter of the model with a fixed
+// index, e.g. groupSender(&IDEVICE::setMikeParam, 16).
+ValueSender groupSender(void (IDEVICE::*setter)(quint8, quint8), quint8 index);
+
+// A value slot acts only for the operator's own edit: its control has focus.
+bool operatorEdit(const QWidget* control);
+
+class CEditCycle
+{
+public:
+    // Slot behaviour that differs between pages.
+    enum PairFlag {
+        // After the spin box moved the slider, the spin box is set again from
+        // the slider, so it shows what the slider accepted.
+        SetBoxBack = 1
+    };
+    enum class LockMode { Cover, Disable };
+
+    CEditCycle() = default;
+    CEditCycle(const CEditCycle&) = delete;
+    CEditCycle& operator=(const CEditCycle&) = delete;
+
+    // A value, served after every value added before it.
+    CEditValue& add(quint8 start, ValueSender send);
+
+    // A slider or knob and the spin box that shows the same raw value.
+    void bindPair(CEditValue& value, QAbstractSlider* slider, QSpinBox* box, int flags = 0);
+    void bindPair(CEditValue& value, QAbstractSlider* slider, CRawDoubleSpinBox* box, int flags = 0);
+    // A single control holding the raw value.
+    void bindSlider(CEditValue& value, QAbstractSlider* slider);
+    void bindCombo(CEditValue& value, QComboBox* combo);
+    // A checkable mute button: each click sets the flag from the checked state
+    // and counts `countPerClick` edits; while the flag is 1 the tick disables
+    // `controls`, otherwise it enables them.
+    void bindMute(CEditValue& flag, QAbstractButton* button, const QList<QWidget*>& controls,
+                  int countPerClick = 1);
+
+    // REFRESH_MAX_LEVEL for `target` sets the maximum of both controls to the
+    // raw arg1 (the box in its own units). Minimums and raw values stay.
+    void followMaxLevel(int target, QAbstractSlider* slider, QWidget* box);
+
+    // A THR_ cover over the controls of one lockable function, made after
+    // them so it lies above, hidden until its lock bit (a LOCK_ mask) is set.
+    QWidget* addCover(QWidget* parent, const QString& name, const QRect& geometry, quint16 lockMask);
+    // Shows `widget` (a cover) or disables it while the lock bit is set.
+    void followLock(QWidget* widget, quint16 lockMask, LockMode mode);
+
+    // REFRESH_STATUS and REFRESH_MAX_LEVEL; every other code is left to the page.
+    void refresh(int cmd, int arg1, int arg2);
+    // Mute states, then the sends in order.
+    void tick();
+    // Mute states only, and the sends only, for pages whose tick puts
+    // other work between them.
+    void applyMutes();
+    void serve();
+    // Every bound control := its value (after defaults or a reload).
+    void push();
+
+private:
+    struct Entry
+    {
+        CEditValue value;
+        ValueSender send;
+    };
+    struct Mute
+    {
+        CEditValue* flag;
+        QList<QWidget*> controls;
+    };
+    struct MaxRoute
+    {
+        int target;
+        std::function<void(int)> apply;
+    };
+    struct Lock
+    {
+        QWidget* widget;
+        quint16 mask;
+        LockMode mode;
+    };
+
+    std::deque<Entry> m_entries; // stable addresses for the pages' pointers
+    std::vector<Mute> m_mutes;
+    std::vector<MaxRoute> m_maxRoutes;
+    std::vector<Lock> m_locks;
+    std::vector<std::function<void()>> m_pushers;
+};
