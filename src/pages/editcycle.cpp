@@ -48,49 +48,50 @@ CEditValue& CEditCycle::add(quint8 start, ValueSender send)
     return value;
 }
 
-void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, QSpinBox* box, int flags)
+namespace {
+
+// The two kinds of spin box a pair can have: one holding the raw code itself,
+// one showing it as a decimal number.
+void setRawOn(QSpinBox* box, int raw) { box->setValue(raw); }
+void setRawOn(CRawDoubleSpinBox* box, int raw) { box->setRaw(raw); }
+quint8 rawFrom(QSpinBox*, int value) { return quint8(value); }
+quint8 rawFrom(CRawDoubleSpinBox* box, double shown) { return box->rawOf(shown); }
+auto valueSignal(QSpinBox*) { return qOverload<int>(&QSpinBox::valueChanged); }
+auto valueSignal(CRawDoubleSpinBox*) { return qOverload<double>(&QDoubleSpinBox::valueChanged); }
+
+} // namespace
+
+template<class Box>
+void CEditCycle::bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags)
 {
     QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [&value, slider, box](int v) {
         if (!operatorEdit(slider))
             return;
         value.edit(quint8(v));
-        box->setValue(value.raw);
+        setRawOn(box, value.raw);
     });
-    QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), box, [&value, slider, box, flags](int v) {
+    QObject::connect(box, valueSignal(box), box, [&value, slider, box, flags](auto shown) {
         if (!operatorEdit(box))
             return;
-        value.edit(quint8(v));
+        value.edit(rawFrom(box, shown));
         slider->setValue(value.raw);
         if (flags & SetBoxBack)
-            box->setValue(slider->value());
+            setRawOn(box, slider->value());
     });
     m_pushers.push_back([&value, slider, box] {
         slider->setValue(value.raw);
-        box->setValue(value.raw);
+        setRawOn(box, value.raw);
     });
+}
+
+void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, QSpinBox* box, int flags)
+{
+    bindPairOf(value, slider, box, flags);
 }
 
 void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, CRawDoubleSpinBox* box, int flags)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [&value, slider, box](int v) {
-        if (!operatorEdit(slider))
-            return;
-        value.edit(quint8(v));
-        box->setRaw(value.raw);
-    });
-    QObject::connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), box,
-                     [&value, slider, box, flags](double shown) {
-                         if (!operatorEdit(box))
-                             return;
-                         value.edit(box->rawOf(shown));
-                         slider->setValue(value.raw);
-                         if (flags & SetBoxBack)
-                             box->setRaw(slider->value());
-                     });
-    m_pushers.push_back([&value, slider, box] {
-        slider->setValue(value.raw);
-        box->setRaw(value.raw);
-    });
+    bindPairOf(value, slider, box, flags);
 }
 
 void CEditCycle::bindSlider(CEditValue& value, QAbstractSlider* slider)

@@ -119,6 +119,9 @@ public:
     void push();
 
 private:
+    template<class Box>
+    void bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags);
+
     struct Entry
     {
         CEditValue value;
