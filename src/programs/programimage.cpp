@@ -16,6 +16,15 @@ uint16_t ProgramImage::word(int offset) const
     return static_cast<uint16_t>(byte(offset) | (byte(offset + 1) << 8));
 }
 
+PackedBand ProgramImage::band(int base, int index) const
+{
+    quint8 packed[kBandSize];
+    const int start = base + kBandSize * index;
+    for (int i = 0; i < kBandSize; ++i)
+        packed[i] = byte(start + i);
+    return PackedBand::fromBytes(packed);
+}
+
 void ProgramImage::setByte(int offset, uint8_t value)
 {
     if (offset >= 0 && offset < kSize)

@@ -4,15 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "device/eqmodel.h"
+#include "device/unitblocks.h"
+
 // The 320-byte parameter block of one program as the unit stores it (five
 // parts of 64 bytes). Pages copy it whole when REFRESH_PROGRAM_IMAGE arrives
 // and read fields at fixed offsets; multi-byte fields are little-endian.
 class ProgramImage
 {
 public:
-    static constexpr int kSize = 320;
-    static constexpr int kPartSize = 64;
-    static constexpr int kPartCount = 5;
+    static constexpr int kSize = PROGRAM_IMAGE_SIZE;
+    static constexpr int kPartSize = PROGRAM_PART_SIZE;
+    static constexpr int kPartCount = PROGRAM_PART_COUNT;
 
     // Byte offsets of the fields the pages read.
     enum Offset : int {
@@ -71,7 +74,7 @@ public:
         endMarker2 = 319
     };
 
-    static constexpr int kBandSize = 6;       // packed band: freq16, gain16, q8, type8
+    static constexpr int kBandSize = 6;       // one PackedBand
     static constexpr uint8_t kEndMarker1 = 0xA5;
     static constexpr uint8_t kEndMarker2 = 0x5A;
     // Equaliser flag bits (micEqFlags and the other *EqFlags bytes).
@@ -84,11 +87,10 @@ public:
     uint16_t word(int offset) const;          // little-endian
     void setByte(int offset, uint8_t value);
 
-    // Band i (0..6) of a packed band array starting at 'base'.
-    uint16_t bandFreq(int base, int band) const { return word(base + kBandSize * band); }
-    uint16_t bandGain(int base, int band) const { return word(base + kBandSize * band + 2); }
-    uint8_t bandQ(int base, int band) const { return byte(base + kBandSize * band + 4); }
-    uint8_t bandType(int base, int band) const { return byte(base + kBandSize * band + 5); }
+    // Band `index` (0..6) of a packed band array starting at 'base', in the model's form
+    // (the image holds bands exactly as the model packs them). Bytes past the end
+    // of the image read as 0.
+    PackedBand band(int base, int index) const;
     // Graphic band i (0..6) of a gain array starting at 'base'.
     uint16_t geqGain(int base, int band) const { return word(base + 2 * band); }
 

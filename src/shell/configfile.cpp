@@ -27,6 +27,41 @@ QString CConfigFile::value(const QString& key) const
     return m_values.value(key);
 }
 
+namespace {
+
+// Reads one line, keeping at most `limit` characters of it; the rest of a longer line
+// is read and dropped. False at the end of the file.
+bool readBoundedLine(QTextStream& in, QString* line, int limit)
+{
+    if (!in.readLineInto(line, limit))
+        return false;
+    // A full chunk may be followed by more of the same line (or by its bare line end,
+    // which the next read returns as an empty chunk).
+    QString rest;
+    bool more = line->size() == limit;
+    while (more)
+        more = in.readLineInto(&rest, limit) && rest.size() == limit;
+    return true;
+}
+
+// The `count` lines after an entry's first line, each followed by a line break. All of
+// them are consumed (they are no entries of their own) but only the start is kept.
+QString readTextLines(QTextStream& in, int count)
+{
+    QString text;
+    QString line;
+    int n = 0;
+    for (; n < count && readBoundedLine(in, &line, CConfigFile::kMaxTextLength); ++n) {
+        if (text.size() <= CConfigFile::kMaxTextLength)
+            text += line + QLatin1Char('\n');
+    }
+    for (int pad = 0; n < count && pad < CConfigFile::kMaxLinesPastEnd; ++n, ++pad)
+        text += QLatin1Char('\n');
+    return text.left(CConfigFile::kMaxTextLength);
+}
+
+} // namespace
+
 void CConfigFile::load()
 {
     QFile file(QStringLiteral("config.txt"));
@@ -36,36 +71,25 @@ void CConfigFile::load()
         return;
     }
     QTextStream in(&file);
-    QStringList lines;
-    while (!in.atEnd())
-        lines.append(in.readLine());
 
     static const QRegularExpression blanks(QStringLiteral("[ \t]+"));
     QString lastKey;
     QString lastText;
-    int i = 0;
-    while (i < lines.size()) {
-        const QStringList pieces = lines.at(i++).split(blanks, Qt::KeepEmptyParts);
+    QString line;
+    while (readBoundedLine(in, &line, kMaxTextLength)) {
+        const QStringList pieces = line.split(blanks, Qt::KeepEmptyParts);
         bool ok = false;
         const int count = pieces.size() > 1 ? pieces.at(1).toInt(&ok, 10) : 0;
         if (!ok || count == 0)
             continue;
         if (count > 0) {
             lastKey = pieces.at(0);
-            if (count == 1) {
+            if (count == 1)
                 lastText = pieces.value(2);
-            } else {
-                const int available = int(lines.size()) - i;
-                const int take = qMin(count, available + kMaxLinesPastEnd);
-                lastText.clear();
-                for (int n = 0; n < take; ++n) {
-                    if (n < available)
-                        lastText += lines.at(i + n);
-                    lastText += QLatin1Char('\n');
-                }
-                i += qMin(take, available);
-            }
+            else
+                lastText = readTextLines(in, count);
         }
-        m_values.insert(lastKey, lastText);
+        if (m_values.size() < kMaxKeys || m_values.contains(lastKey))
+            m_values.insert(lastKey, lastText.left(kMaxTextLength));
     }
 }

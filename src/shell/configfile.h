@@ -8,11 +8,19 @@
 // Each entry starts on a line "KEY COUNT [WORD]": COUNT 1 stores WORD, COUNT N > 1
 // stores the next N lines (each followed by a line break), COUNT 0 or no number skips
 // the line, a negative COUNT stores the previous entry again. A later entry wins.
+// The file is read line by line; what is kept of it is bounded (below).
 class CConfigFile {
 public:
     // Lines past the end of the file count as empty ones; a count reaching further than
     // this past the end is cut here, so a stray huge count cannot exhaust memory.
     static constexpr int kMaxLinesPastEnd = 16;
+    // A title or an about text needs a few hundred characters at most. Longer texts are
+    // cut to this length, and only this much of a line is looked at (the rest of the
+    // line is skipped, never taken for further lines): a damaged or hostile file can
+    // neither fill the memory nor hand the window system a title it refuses.
+    static constexpr int kMaxTextLength = 512;
+    // Distinct keys kept; entries of further keys are skipped.
+    static constexpr int kMaxKeys = 64;
 
     // The one instance; the first call reads the file (and reports a missing one).
     static CConfigFile* instance();

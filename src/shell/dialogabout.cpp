@@ -39,7 +39,10 @@ void DialogAbout::setupForm()
     widget_2->setObjectName(QStringLiteral("widget_2"));
     widget_2->setGeometry(0, 0, 610, 340);
     widget_2->setFont(pointFont(widget_2->font(), 10));
-    widget_2->setStyleSheet(QStringLiteral("background-image: url(:/z9/Z9/P900210C.png);"));
+    // Scoped to the panel itself: a bare declaration would reach every child and
+    // outrank the application's rules for them (the OK button would lose its key).
+    widget_2->setStyleSheet(
+        QStringLiteral("QWidget#widget_2 { background-image: url(:/z9/Z9/P900210C.png); }"));
     const QFont ten = widget_2->font();
 
     auto makeLabel = [&](const char *name, int x, int y, int w, int h, const QString &text, bool enabled) {

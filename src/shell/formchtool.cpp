@@ -26,6 +26,9 @@ void FormChTool::setupUi()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("FormChTool"));
     resize(94, 380);
+    // The application sheet gives the bar its picture; a QWidget subclass paints
+    // a style-sheet background only when asked to.
+    setAttribute(Qt::WA_StyledBackground, true);
 
     auto makeButton = [](QWidget* parent, const char* name, const QRect& geometry,
                          const QString& text) {

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include "shell/configfile.h"
 #include "shell/messagebox.h"
 
@@ -69,6 +71,79 @@ private slots:
         QCOMPARE(text, QStringLiteral("A\nB\n") + QString(CConfigFile::kMaxLinesPastEnd, QLatin1Char('\n')));
     }
 
+    // What is kept of a damaged or hostile file is bounded; what remains of a cut line
+    // is never read as lines of its own.
+    void bounds_data()
+    {
+        const int limit = CConfigFile::kMaxTextLength;
+        const QByteArray longWord(4 * 1024 * 1024, 'x');
+        // Pads the line so far with one word up to `width` characters.
+        const auto padTo = [](QByteArray line, int width) { return line + QByteArray(width - line.size(), 'p'); };
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected"); // null: the key is absent
+
+        QTest::newRow("megabyte title")
+            << "Title 1 " + longWord + "\n" << "Title" << QString(limit - 8, QLatin1Char('x'));
+        QTest::newRow("line of the limit, then an entry")
+            << padTo("Title 1 ", limit) + "\nAbout 1 y\n" << "About" << "y";
+        QTest::newRow("line of the limit is whole")
+            << padTo("Title 1 ", limit) + "\nAbout 1 y\n" << "Title" << QString(limit - 8, QLatin1Char('p'));
+        QTest::newRow("rest of a cut line is no entry")
+            << padTo("Junk 0 ", limit) + "Title 1 hijack\n" << "Title" << QString();
+        QTest::newRow("rest at a chunk boundary is no entry")
+            << padTo("Junk 0 ", 2 * limit) + "Title 1 hijack\n" << "Title" << QString();
+        QTest::newRow("entry after a megabyte line")
+            << "Junk 0 " + longWord + "\nTitle 1 t\n" << "Title" << "t";
+        QTest::newRow("long text lines are consumed")
+            << "About 2\n" + longWord + "\n" + longWord + "\nTitle 1 t\n" << "Title" << "t";
+        QTest::newRow("multi-line text is cut")
+            << "About 2\n" + longWord + "\nB\n" << "About" << QString(limit, QLatin1Char('x'));
+        QTest::newRow("many short lines are cut")
+            << "About 1000\n" + QByteArray("abc\n").repeated(1000) << "About"
+            << QStringLiteral("abc\n").repeated(limit / 4);
+    }
+    void bounds()
+    {
+        parsing(); // the same check, on the rows above
+    }
+
+    void keysAreBounded()
+    {
+        QByteArray content;
+        for (int k = 0; k < 10 * CConfigFile::kMaxKeys; ++k)
+            content += "k" + QByteArray::number(k) + " 1 v\n";
+        content += "k0 1 again\n";
+        writeConfig(content);
+        CConfigFile config;
+        QCOMPARE(config.value(QStringLiteral("k0")), QStringLiteral("again"));
+        const QString lastKept = QStringLiteral("k%1").arg(CConfigFile::kMaxKeys - 1);
+        QCOMPARE(config.value(lastKept), QStringLiteral("v"));
+        QVERIFY(config.value(QStringLiteral("k%1").arg(CConfigFile::kMaxKeys)).isNull());
+    }
+
+    // The file is read line by line: a big file costs the reader no memory of its size.
+    void bigFileIsNotHeldWhole()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("the sanitizers hold on to freed memory");
+#endif
+        constexpr qint64 kFileBytes = 48 * 1024 * 1024;
+        {
+            QFile file(QStringLiteral("config.txt"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block = QByteArray("filler 0 " + QByteArray(54, 'f') + "\n").repeated(1024);
+            for (qint64 written = 0; written < kFileBytes; written += block.size())
+                QCOMPARE(file.write(block), block.size());
+            QVERIFY(file.write("Title 1 end\n") > 0);
+        }
+        const long before = peakResidentKiB();
+        CConfigFile config;
+        const long grown = peakResidentKiB() - before;
+        QCOMPARE(config.value(QStringLiteral("Title")), QStringLiteral("end"));
+        QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("peak grew by %1 KiB").arg(grown)));
+    }
+
     void missingFileIsReportedOnce()
     {
         QList<MessageRequest> boxes;
@@ -91,6 +166,12 @@ private slots:
     }
 
 private:
+    static long peakResidentKiB()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
     void writeConfig(const QByteArray& content)
     {
         QFile file(QStringLiteral("config.txt"));

@@ -309,7 +309,8 @@ void TestDialogs::aboutDialogForm()
     QVERIFY(back);
     QCOMPARE(back->geometry(), QRect(0, 0, 610, 340));
     QCOMPARE(back->font().pointSize(), 10);
-    QCOMPARE(back->styleSheet(), QStringLiteral("background-image: url(:/z9/Z9/P900210C.png);"));
+    QCOMPARE(back->styleSheet(),
+             QStringLiteral("QWidget#widget_2 { background-image: url(:/z9/Z9/P900210C.png); }"));
     QCOMPARE(QImage(QStringLiteral(":/z9/Z9/P900210C.png")).size(), QSize(900, 210));
 
     const struct {
