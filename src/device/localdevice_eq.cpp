@@ -453,3 +453,11 @@ void CLocalDevice::resetChannelEq(int ch)
     }
     broadcastRefresh(REFRESH_CHANNEL, ch, 0);
 }
+
+void CLocalDevice::setEqState(int kind, int ch, quint8 value)
+{
+    if (kind == 0)
+        loadEqBypass(ch, value);
+    else if (kind == 1)
+        loadEqMode(ch, value);
+}

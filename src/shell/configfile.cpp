@@ -19,7 +19,7 @@ CConfigFile* CConfigFile::instance()
 
 CConfigFile::CConfigFile()
 {
-    load();
+    readEntries();
 }
 
 QString CConfigFile::value(const QString& key) const
@@ -62,7 +62,7 @@ QString readTextLines(QTextStream& in, int count)
 
 } // namespace
 
-void CConfigFile::load()
+void CConfigFile::readEntries()
 {
     QFile file(QStringLiteral("config.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {

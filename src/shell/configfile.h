@@ -33,7 +33,7 @@ public:
     QString value(const QString& key) const;
 
 private:
-    void load();
+    void readEntries();
 
     QMap<QString, QString> m_values;
 };
