@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -130,6 +131,8 @@ private slots:
     void toolBarIgnoresPressesDuringLongReads();
     void closingStopsTheFlowAndLogsOff_data();
     void closingStopsTheFlowAndLogsOff();
+    void terminationSignalClosesAndLogsOff_data();
+    void terminationSignalClosesAndLogsOff();
 
 private:
     // The unit on COM2 behind a silent COM1; the unit answers like a real one.
@@ -565,6 +568,28 @@ void TestConnectFlow::closingStopsTheFlowAndLogsOff()
     QCOMPARE(g_pTop->device->isOnline(), 0);
     QVERIFY(!mainPortOpen());
     QVERIFY(connectButton()->styleSheet().contains(QStringLiteral(":/z9/Z9/btn_online_1.png")));
+}
+
+void TestConnectFlow::terminationSignalClosesAndLogsOff_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestConnectFlow::terminationSignalClosesAndLogsOff()
+{
+    QFETCH(int, signal);
+    setUpUnitBehindSilentPort();
+    press();
+    QCOMPARE(g_pTop->device->isOnline(), 1);
+    m_unit->clearReceived();
+
+    QCOMPARE(::raise(signal), 0);
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY(m_unit->waitForRequests(1, 5000));
+    QCOMPARE(describe(m_unit->requests()), describe(QList<Frame>{{CMD_DISCONNECT, {}}}));
+    QTRY_COMPARE(g_pTop->device->isOnline(), 0);
 }
 
 QTEST_MAIN(TestConnectFlow)
