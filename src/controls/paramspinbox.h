@@ -61,9 +61,10 @@ protected:
     // Replaces the validator (the old one is deleted).
     void installPattern(const QString& pattern);
 
-    // Matches the pattern against the text, the whole text first: Qt 4 took the
-    // leftmost-longest match, so "2.5s" and "120ms" must not stop at their first
-    // digit. Falls back to a search. Returns false when nothing matches.
+    // Matches the pattern against the whole text first, so that a value with its
+    // unit such as "2.5s" or "120ms" is read in full: a plain search may stop at
+    // the first alternative that fits, after a single digit. Falls back to a
+    // search. Returns false when nothing matches.
     bool matchText(const QString& text, QRegularExpressionMatch* match) const;
 
     // Reading of the pattern's first group as a number: false when the value

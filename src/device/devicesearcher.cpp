@@ -230,7 +230,7 @@ void CDeviceSearcher::onMessage(ProtocolMessage *message)
         if (facade && facade->device)
             facade->device->searchFinished(1);
         if (facade)
-            facade->replyArrived.store(99);
+            facade->noteReply(CTOPVORX::ReplyUnitFound);
         const int port = m_port->port();
         portLock.unlock();
         showText(zh ? QStringLiteral("发现设备在COM%1.").arg(port)

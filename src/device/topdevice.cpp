@@ -72,6 +72,23 @@ void CTOPVORX::quiesceLink(int timeoutMs, bool cancelSearch)
     m_engine->waitIdle(timeoutMs);
 }
 
+void CTOPVORX::expectReply(quint8 kinds)
+{
+    m_replies.fetch_and(quint8(~kinds));
+    replyArrived.store(0);
+}
+
+void CTOPVORX::noteReply(Reply kind)
+{
+    m_replies.fetch_or(kind);
+    replyArrived.store(kind == ReplyUnitFound ? kUnitFound : kBlockTaken);
+}
+
+bool CTOPVORX::hasReply(quint8 kinds) const
+{
+    return (m_replies.load() & kinds) != 0;
+}
+
 void delayMs(int ms)
 {
     QElapsedTimer timer;

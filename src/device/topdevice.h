@@ -40,9 +40,32 @@ public:
     // out (blocking, at most timeoutMs each).
     void quiesceLink(int timeoutMs, bool cancelSearch);
 
-    // Reply-arrived value of the connect flow: 0 before a request, 99 when the
-    // searcher found the unit (set on its worker thread), 100 when a page took
-    // in its block.
+    // The replies the connect flow and the tool bar wait for. Whoever waits
+    // calls expectReply before the request; whoever takes the reply in calls
+    // noteReply; the waiter asks hasReply after its wait. Each kind is kept
+    // apart, so a late reply of one kind never answers a wait for another.
+    enum Reply : quint8 {
+        ReplyUnitFound = 0x01,    // a probe of the search was answered (searcher's worker)
+        ReplyDeviceSetup = 0x02,  // the device setup page took in the setup block
+        ReplyRs232Codes = 0x04,   // the system setup page took in the RS-232 table
+        ReplyIrCodes = 0x08,      // the system setup page took in the IR table
+        ReplyProgramInfo = 0x10,  // the program page took in a program's information
+        ReplyAnyBlock = ReplyDeviceSetup | ReplyRs232Codes | ReplyIrCodes | ReplyProgramInfo,
+        ReplyAny = ReplyUnitFound | ReplyAnyBlock,
+    };
+    // What replyArrived holds after noteReply.
+    static constexpr quint8 kUnitFound = 99;
+    static constexpr quint8 kBlockTaken = 100;
+
+    // Forgets that replies of the kinds in `kinds` arrived; clears replyArrived.
+    void expectReply(quint8 kinds);
+    // Marks `kind` as arrived; replyArrived becomes kUnitFound or kBlockTaken.
+    void noteReply(Reply kind);
+    // Whether a reply of one of `kinds` arrived since it was last expected.
+    bool hasReply(quint8 kinds) const;
+
+    // The last reply noted, of any kind: 0 after expectReply, kUnitFound or
+    // kBlockTaken after noteReply.
     std::atomic<quint8> replyArrived{0};
     // Set by the microphone page while its feedback tab shows; nothing reads it.
     quint8 fbcTabActive = 0;
@@ -52,6 +75,7 @@ public:
     CDeviceSearcher *searcher = nullptr;
 
 private:
+    std::atomic<quint8> m_replies{0}; // Reply bits noted since expected
     CRemoteDevice *m_remote = nullptr;
     CProtocol *m_engine = nullptr;
 };

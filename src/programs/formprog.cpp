@@ -131,7 +131,7 @@ void FormProg::publishImage(int program)
 
 void FormProg::takeProgramInfo(int program)
 {
-    g_pTop->replyArrived = 100;
+    g_pTop->noteReply(CTOPVORX::ReplyProgramInfo);
     if (program < 0 || program >= kInfoPrograms)
         return;
     QByteArray info;

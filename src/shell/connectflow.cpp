@@ -5,19 +5,47 @@
 #include "device/iserialport.h"
 #include "device/topdevice.h"
 #include "device/unitblocks.h"
-#include "shell/formtoolbutton.h"
-#include "device/idispwidget.h"
-#include "shell/messagebox.h"
 #include "programs/formprog.h"
 #include "shell/globals.h"
+#include "shell/messagebox.h"
 
 #include <QApplication>
 #include <QProgressDialog>
-#include <QPushButton>
 
-CConnectFlow::CConnectFlow(FormToolButton *bar)
-    : QObject(bar)
-    , m_bar(bar)
+namespace {
+
+// The flow's texts belong to the tool bar's translation context.
+QString barText(bool chinese, const char *zh, const char *en)
+{
+    return QCoreApplication::translate("FormToolButton", chinese ? zh : en);
+}
+
+// The search waits at most this many rounds of kSearchRoundMs.
+constexpr int kSearchRounds = 100;
+constexpr int kSearchRoundMs = 25;
+// Progress value that ends the search wait once the unit answered; beyond
+// the dialog's range, so the dialog ignores it.
+constexpr int kFoundMark = 250;
+
+} // namespace
+
+void setUpOnlineProgress(QProgressDialog &dlg, bool chinese)
+{
+    dlg.setCancelButton(nullptr);
+    // Window-modal first: setModal(true) then keeps that modality.
+    dlg.setWindowModality(Qt::WindowModal);
+    dlg.setModal(true);
+    dlg.setRange(0, 100);
+    dlg.setWindowFlags(Qt::Dialog);
+    dlg.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dlg.setWindowFlags(Qt::ToolTip | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dlg.setWindowTitle(barText(chinese, "连机操作", "Online"));
+    dlg.setLabelText(barText(chinese, "读取参数...", "Read parameters..."));
+}
+
+CConnectFlow::CConnectFlow(IConnectHost *host, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("connectFlow"));
 }
@@ -30,19 +58,7 @@ bool CConnectFlow::chinese() const
     return !dev || dev->getLanguage() != 0;
 }
 
-void setUpOnlineProgress(QProgressDialog &dlg, bool chinese)
-{
-    dlg.setCancelButton(nullptr);
-    // Window-modal first: setModal(true) then keeps that modality.
-    dlg.setWindowModality(Qt::WindowModal);
-    dlg.setModal(true);
-    dlg.setRange(0, 100);
-    dlg.setWindowFlags(Qt::Dialog);
-    dlg.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    dlg.setWindowFlags(Qt::ToolTip | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    dlg.setWindowTitle(chinese ? FormToolButton::tr("连机操作") : FormToolButton::tr("Online"));
-    dlg.setLabelText(chinese ? FormToolButton::tr("读取参数...") : FormToolButton::tr("Read parameters..."));
-}
+QString CConnectFlow::text(const char *zh, const char *en) const { return barText(chinese(), zh, en); }
 
 void CConnectFlow::buildProgress()
 {
@@ -61,11 +77,7 @@ void CConnectFlow::setLabel(bool searching)
 {
     if (!m_progress)
         return;
-    if (searching)
-        m_progress->setLabelText(chinese() ? FormToolButton::tr("搜索设备...") : FormToolButton::tr("Search..."));
-    else
-        m_progress->setLabelText(chinese() ? FormToolButton::tr("读取参数...")
-                                           : FormToolButton::tr("Read parameters..."));
+    m_progress->setLabelText(searching ? text("搜索设备...", "Search...") : text("读取参数...", "Read parameters..."));
 }
 
 void CConnectFlow::discardProgress()
@@ -74,37 +86,50 @@ void CConnectFlow::discardProgress()
     m_progress = nullptr;
 }
 
+void CConnectFlow::restoreCursor()
+{
+    if (m_cursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_cursorSet = false;
+    }
+}
+
 void CConnectFlow::showMessage(Message which)
 {
-    const bool zh = chinese();
+    if (m_stopRequested)
+        return; // the window is going away
     QString title;
-    QString text;
+    QString body;
     switch (which) {
     case Message::NoPort:
-        title = zh ? FormToolButton::tr("搜索设备") : FormToolButton::tr("Search Device");
-        text = zh ? FormToolButton::tr("通讯端口未找到.\n"
-                                       "1.请检查通讯线是否已正确连接好。\n"
-                                       "2.请检查是否有程序占用通讯端口。")
-                  : FormToolButton::tr("No communication port had been find.");
+        title = text("搜索设备", "Search Device");
+        body = text("通讯端口未找到.\n"
+                    "1.请检查通讯线是否已正确连接好。\n"
+                    "2.请检查是否有程序占用通讯端口。",
+                    "No communication port had been find.");
         break;
     case Message::NoDevice:
-        title = zh ? FormToolButton::tr("搜索设备") : FormToolButton::tr("Search Device");
-        text = zh ? FormToolButton::tr("设备没有找到.\n"
-                                       "1.请检查通讯线是否已正确连接好。\n"
-                                       "2.请检查设备是否正常上电初始化完成。")
-                  : FormToolButton::tr("No device had been find.");
+        title = text("搜索设备", "Search Device");
+        body = text("设备没有找到.\n"
+                    "1.请检查通讯线是否已正确连接好。\n"
+                    "2.请检查设备是否正常上电初始化完成。",
+                    "No device had been find.");
         break;
     case Message::WrongProduct:
-        title = zh ? FormToolButton::tr("搜索设备") : FormToolButton::tr("Search Device");
-        text = zh ? FormToolButton::tr("软件版本不对，请选择相对应的软件.")
-                  : FormToolButton::tr("Software version is error.");
+        title = text("搜索设备", "Search Device");
+        body = text("软件版本不对，请选择相对应的软件.", "Software version is error.");
         break;
     case Message::DamagedImage:
-        title = zh ? FormToolButton::tr("连机") : FormToolButton::tr("Online");
-        text = zh ? FormToolButton::tr("读取参数出错.") : FormToolButton::tr("Data is error.");
+        title = text("连机", "Online");
+        body = text("读取参数出错.", "Data is error.");
         break;
     }
-    showWarning(m_bar, title, text);
+    // The box is modal by itself; the mouse must reach it.
+    IDEVICE *dev = device();
+    const int busy = dev->getUiBusy();
+    dev->setUiBusy(0);
+    showWarning(m_host->messageParent(), title, body);
+    dev->setUiBusy(busy);
 }
 
 void CConnectFlow::portSetNumber(int number)
@@ -154,11 +179,12 @@ void CConnectFlow::logOff(bool clearLocks)
         portOpen();
     delayMs(10);
     dev->sendDisconnect();
+    m_logOnSent = false;
     delayMs(30);
     waitForLinkIdle();
     if (portIsOpen())
         portClose();
-    m_bar->restyleConnectButton(0);
+    m_host->showConnected(false);
 }
 
 // The log-off after a wrong product or a damaged program image.
@@ -174,43 +200,42 @@ void CConnectFlow::secondLogOff()
     dev->broadcastRefresh(REFRESH_STATUS, 0, 0);
     dev->setOnline(1);
     dev->sendDisconnect();
+    m_logOnSent = false;
     waitForLinkIdle();
     if (portIsOpen())
         portClose();
     dev->setOnline(0);
-    m_bar->restyleConnectButton(0);
+    m_host->showConnected(false);
 }
 
 void CConnectFlow::noPortEnd()
 {
     IDEVICE *dev = device();
     showMessage(Message::NoPort);
-    m_bar->connectButton()->setEnabled(true);
-    dev->setUiBusy(0);
+    m_host->setConnectEnabled(true);
     dev->setOnline(0);
     discardProgress();
+    dev->setUiBusy(0);
 }
 
 void CConnectFlow::noDeviceEnd()
 {
     IDEVICE *dev = device();
-    dev->setUiBusy(0);
+    // A search still running would find the unit later and say so while the
+    // program stays offline.
+    g_pTop->searcher->cancelSearch();
     showMessage(Message::NoDevice);
-    m_bar->connectButton()->setEnabled(true);
+    m_host->setConnectEnabled(true);
     dev->setOnline(0);
     delayMs(30);
-    dev->setUiBusy(0);
     discardProgress();
+    dev->setUiBusy(0);
 }
 
 void CConnectFlow::commonEnd(End how)
 {
     IDEVICE *dev = device();
-    if (m_cursorSet) {
-        QApplication::restoreOverrideCursor();
-        m_cursorSet = false;
-    }
-    dev->setUiBusy(0);
+    restoreCursor();
     setProgress(100);
     if (m_progress)
         m_progress->hide();
@@ -223,22 +248,122 @@ void CConnectFlow::commonEnd(End how)
         showMessage(Message::NoDevice);
     }
 
-    if (m_bar->imageBad >= 50) {
+    if (m_host->imageDamaged()) {
         secondLogOff();
         showMessage(Message::DamagedImage);
     }
 
-    m_bar->connectButton()->setEnabled(true);
+    m_host->setConnectEnabled(true);
     discardProgress();
+    dev->setUiBusy(0);
+}
+
+// The window closed while the press ran. Whatever the stage: no search goes
+// on, and a unit that may count as logged on is logged off.
+void CConnectFlow::stoppedEnd()
+{
+    IDEVICE *dev = device();
+    g_pTop->searcher->cancelSearch();
+    restoreCursor();
+    if (m_logOnSent || dev->isOnline() > 0) {
+        // A log-on still on its way is answered first; the log-off follows it.
+        waitForLinkIdle();
+        logOff(true);
+    }
+    m_host->setConnectEnabled(true);
+    discardProgress();
+    dev->setUiBusy(0);
+}
+
+void CConnectFlow::stop()
+{
+    if (m_running)
+        m_stopRequested = true;
+}
+
+bool CConnectFlow::pause(int ms)
+{
+    if (m_stopRequested)
+        return false;
+    delayMs(ms);
+    return !m_stopRequested;
 }
 
 void CConnectFlow::run()
 {
-    IDEVICE *dev = device();
-    if (!dev || !g_pTop->serialPort || !g_pTop->searcher)
+    if (!device() || !g_pTop->serialPort || !g_pTop->searcher)
         return;
+    m_running = true;
+    m_stopRequested = false;
+    press();
+    if (m_stopRequested)
+        stoppedEnd();
+    m_running = false;
+}
+
+// Waits for the search's answer, ended early when the unit answered; false
+// when no unit answered in time or the press was stopped.
+bool CConnectFlow::waitForUnit()
+{
+    bool found = false;
+    int round = 0;
+    do {
+        if (!pause(kSearchRoundMs))
+            return false;
+        found = g_pTop->hasReply(CTOPVORX::ReplyUnitFound);
+        ++round;
+        if (found)
+            round = kFoundMark;
+        setProgress(round);
+    } while (round < kSearchRounds);
+    return found;
+}
+
+// Opens the main port on the found port. A port that vanished after the
+// search never opens again: give up rather than spin here with mouse input
+// swallowed.
+bool CConnectFlow::openMainPort()
+{
+    portSetNumber(m_foundPort);
+    delayMs(80);
+    portOpen();
+    delayMs(30);
+    for (int tries = 0; !portIsOpen(); ++tries) {
+        if (tries >= kOpenRetries || !pause(50))
+            return false;
+        portOpen();
+        delayMs(80);
+    }
+    delayMs(10);
+    delayMs(10);
+    if (!portIsOpen())
+        portOpen();
+    delayMs(10);
+    return pause(10);
+}
+
+// Asks for one block (when `ask`) and waits the fixed time. The block counts
+// as arrived only when its own page took it in during this wait: a block of
+// another kind arriving late here does not answer for it.
+bool CConnectFlow::readBlock(quint8 reply, void (IDEVICE::*request)(), bool ask, int progress)
+{
+    if (m_stopRequested)
+        return false;
+    g_pTop->expectReply(reply);
+    if (ask)
+        (device()->*request)();
+    if (!pause(kBlockWaitMs))
+        return false;
+    const bool arrived = ask && g_pTop->hasReply(reply);
+    if (arrived)
+        setProgress(progress);
+    return arrived;
+}
+
+void CConnectFlow::press()
+{
+    IDEVICE *dev = device();
     CDeviceSearcher *searcher = g_pTop->searcher;
-    QPushButton *button = m_bar->connectButton();
 
     if (dev->isOnline() < 1) {
         dev->setCurrentChannel(0);
@@ -246,15 +371,15 @@ void CConnectFlow::run()
     }
 
     buildProgress();
-    m_bar->imageBad = 0;
-    m_bar->programInfoState = 15;
-    button->setEnabled(false);
+    m_host->pressStarted();
+    m_host->setConnectEnabled(false);
+    dev->setUiBusy(kBusy);
 
-    g_pTop->replyArrived = 0;
+    g_pTop->expectReply(CTOPVORX::ReplyAny);
     delayMs(30);
-    g_pTop->replyArrived = 0;
+    g_pTop->expectReply(CTOPVORX::ReplyAny);
 
-    int snapshot = 99;
+    bool found = true; // no search while online
     if (dev->isOnline() == 0) {
         portSetNumber(0);
         delayMs(100);
@@ -268,17 +393,9 @@ void CConnectFlow::run()
         delayMs(100);
         delayMs(100);
         setLabel(true);
-
-        int counter = 0;
-        do {
-            delayMs(25);
-            snapshot = g_pTop->replyArrived;
-            ++counter;
-            if (snapshot > 90)
-                counter = 250;
-            setProgress(counter);
-        } while (counter < 100);
-
+        found = waitForUnit();
+        if (m_stopRequested)
+            return;
         setProgress(100);
         delayMs(30);
     }
@@ -286,7 +403,7 @@ void CConnectFlow::run()
     m_foundPort = searcher->currentPort();
     setLabel(false);
 
-    if (snapshot == 0) {
+    if (!found) {
         noDeviceEnd();
         return;
     }
@@ -302,38 +419,21 @@ void CConnectFlow::run()
     // Log on.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_cursorSet = true;
-    dev->setUiBusy(100);
 
-    portSetNumber(m_foundPort);
-    delayMs(80);
-    portOpen();
-    delayMs(30);
-
-    // A port that vanished after the search never opens again: give up
-    // rather than spin here with mouse input swallowed.
-    for (int tries = 0; !portIsOpen(); ++tries) {
-        if (tries >= kOpenRetries) {
-            QApplication::restoreOverrideCursor();
-            m_cursorSet = false;
-            if (m_progress)
-                m_progress->hide();
-            noDeviceEnd();
+    if (!openMainPort()) {
+        if (m_stopRequested)
             return;
-        }
-        delayMs(50);
-        portOpen();
-        delayMs(80);
+        restoreCursor();
+        if (m_progress)
+            m_progress->hide();
+        noDeviceEnd();
+        return;
     }
 
-    delayMs(10);
-    delayMs(10);
-    if (!portIsOpen())
-        portOpen();
-    delayMs(10);
-    delayMs(10);
-
+    m_logOnSent = true;
     dev->sendConnect();
-    delayMs(200);
+    if (!pause(200))
+        return;
 
     const int connected = dev->isOnline();
     const StatusRecord status = dev->getStatusRecord();
@@ -357,45 +457,29 @@ void CConnectFlow::run()
     // Read the unit's blocks, each only when the one before arrived.
     setProgress(3);
     delayMs(10);
-    g_pTop->replyArrived = 0;
-    dev->requestDeviceSetup();
-    delayMs(200);
-    const bool setupArrived = g_pTop->replyArrived > 20;
-    if (setupArrived)
-        setProgress(10);
+    const bool setupArrived = readBlock(CTOPVORX::ReplyDeviceSetup, &IDEVICE::requestDeviceSetup, true, 10);
+    const bool rs232Arrived = readBlock(CTOPVORX::ReplyRs232Codes, &IDEVICE::requestRs232CodeTable, setupArrived, 70);
+    const bool irArrived = readBlock(CTOPVORX::ReplyIrCodes, &IDEVICE::requestIrCodeTable, rs232Arrived, 80);
+    if (m_stopRequested)
+        return;
 
-    g_pTop->replyArrived = 0;
-    if (setupArrived)
-        dev->requestRs232CodeTable();
-    delayMs(200);
-    const bool rs232Arrived = g_pTop->replyArrived > 20;
-    if (rs232Arrived)
-        setProgress(70);
-
-    g_pTop->replyArrived = 0;
-    if (rs232Arrived)
-        dev->requestIrCodeTable();
-    delayMs(200);
-    const bool irArrived = g_pTop->replyArrived > 20;
-    if (irArrived)
-        setProgress(80);
-
-    g_pTop->replyArrived = 0;
+    g_pTop->expectReply(CTOPVORX::ReplyAnyBlock);
     setProgress(85);
     bool fetched = false;
     if (irArrived) {
         fetched = g_pFormProg && g_pFormProg->fetchProgram(0);
+        dev->setUiBusy(kBusy); // the fetch lowers it when done
         setProgress(90);
     }
 
-    delayMs(200);
-    dev->setUiBusy(100);
-    if (g_pTop->replyArrived > 20)
+    if (!pause(kBlockWaitMs))
+        return;
+    if (g_pTop->hasReply(CTOPVORX::ReplyAnyBlock))
         setProgress(95);
     setProgress(100);
 
-    if (connected >= 1 && fetched) {
-        m_bar->restyleConnectButton(1);
+    if (fetched) {
+        m_host->showConnected(true);
     } else {
         portSetNumber(m_foundPort);
         logOff(false);

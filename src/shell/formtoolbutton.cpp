@@ -8,7 +8,6 @@
 #include "pages/system/formdevicesetup.h"
 #include "pages/system/formsystemsetup.h"
 #include "programs/formprog.h"
-#include "shell/connectflow.h"
 #include "shell/dialogabout.h"
 #include "shell/globals.h"
 #include "shell/widgetstatus.h"
@@ -70,7 +69,7 @@ FormToolButton::FormToolButton(QWidget *parent)
         dev->setLanguage(1);
     restyleConnectButton(0);
 
-    m_flow = new CConnectFlow(this);
+    m_flow = new CConnectFlow(this, this);
 }
 
 FormToolButton::~FormToolButton()
@@ -93,6 +92,20 @@ void FormToolButton::restyleConnectButton(int connected)
 {
     ui->btnConnect->setStyleSheet(connectStyle(connected ? "offline" : "online"));
 }
+
+void FormToolButton::setConnectEnabled(bool enabled) { ui->btnConnect->setEnabled(enabled); }
+
+void FormToolButton::showConnected(bool connected) { restyleConnectButton(connected ? 1 : 0); }
+
+void FormToolButton::pressStarted()
+{
+    imageBad = 0;
+    programInfoState = kProgramInfoDue;
+}
+
+bool FormToolButton::imageDamaged() const { return imageBad >= kImageBadFrom; }
+
+QWidget *FormToolButton::messageParent() { return this; }
 
 void FormToolButton::refresh(int cmd, int arg1, int arg2)
 {
@@ -161,23 +174,26 @@ void FormToolButton::on_btnDevice_clicked()
     if (dev)
         dev->broadcastRefresh(REFRESH_SHOW_PAGE, 1, 0);
 
-    if (dev && programInfoState == 15 && dev->isOnline() > 0) {
+    if (dev && programInfoState == kProgramInfoDue && dev->isOnline() > 0) {
         const bool zh = dev->getLanguage() != 0;
         QProgressDialog progress;
         setUpOnlineProgress(progress, zh);
+        // The loop waits with events running: no other press may act inside it.
+        dev->setUiBusy(CConnectFlow::kBusy);
 
         // The replies are taken in by the program page as they come; the
         // requests are simply paced, not matched with their answers.
         for (int program = 1; program <= 45; ++program) {
-            g_pTop->replyArrived = 0;
+            g_pTop->expectReply(CTOPVORX::ReplyProgramInfo);
             dev->requestUnitProgramInfo(program);
             delayMs(50);
             progress.setValue(program + 15);
         }
         progress.setValue(100);
+        dev->setUiBusy(0);
     }
 
-    programInfoState = 112;
+    programInfoState = kProgramInfoDone;
     ui->btnDevice->setEnabled(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/idispwidget.h"
+#include "shell/connectflow.h"
 
 #include <QWidget>
 
@@ -8,7 +9,6 @@ namespace Ui {
 class FormToolButton;
 }
 
-class CConnectFlow;
 class CWidgetStatus;
 class QPushButton;
 
@@ -16,7 +16,7 @@ class QPushButton;
 // device setup, program management, system setup, lock, about and help, and
 // the status line that the link layer writes to. Also holds the little state
 // that the connect flow and the first program-management press share.
-class FormToolButton : public QWidget, public IDISPWIDGET
+class FormToolButton : public QWidget, public IDISPWIDGET, private IConnectHost
 {
     Q_OBJECT
 
@@ -34,14 +34,20 @@ public:
     QPushButton *connectButton() const;
     CConnectFlow *connectFlow() const { return m_flow; }
 
-    // 15 after a connect press: the next program-management press reads the
-    // program information; 112 once it did (or was pressed offline).
+    // kProgramInfoDue after a connect press: the next program-management
+    // press reads the program information; kProgramInfoDone once it did (or
+    // was pressed offline).
+    static constexpr int kProgramInfoDue = 15;
+    static constexpr int kProgramInfoDone = 112;
     int programInfoState = 0;
     // The last language value the tick saw.
     quint8 languageCache = 1;
     // 100 once the program page reported a damaged program image; the
     // connect flow takes 50 or more as damage seen during the press.
     quint8 imageBad = 0;
+
+    // A damaged program image is one reported with imageBad of 50 or more.
+    static constexpr quint8 kImageBadFrom = 50;
 
 signals:
     void notifyRefresh(int cmd, int arg1, int arg2);
@@ -60,6 +66,13 @@ private slots:
     void onTimeOut();
 
 private:
+    // What the connect flow drives here.
+    void setConnectEnabled(bool enabled) override;
+    void showConnected(bool connected) override;
+    void pressStarted() override;
+    bool imageDamaged() const override;
+    QWidget *messageParent() override;
+
     Ui::FormToolButton *ui = nullptr;
     CConnectFlow *m_flow = nullptr;
 };

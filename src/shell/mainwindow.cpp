@@ -7,6 +7,8 @@
 
 #include "device/idevice.h"
 #include "device/topdevice.h"
+#include "shell/connectflow.h"
+#include "shell/formtoolbutton.h"
 #include "shell/widgetdevice.h"
 
 CMainWindow::CMainWindow()
@@ -95,6 +97,15 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CMainWindow::closeEvent(QCloseEvent* event)
 {
+    // A connect press that is waiting (with events running) lies below this
+    // handler: it stops at its next step and logs off as it returns.
+    FormToolButton* bar = widget ? widget->form().formtoolbutton : nullptr;
+    if (bar && bar->connectFlow()->isRunning()) {
+        bar->connectFlow()->stop();
+        event->accept();
+        return;
+    }
+
     IDEVICE* device = g_pTop->device;
     if (device->isOnline() > 0) {
         device->closeLink();

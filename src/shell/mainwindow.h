@@ -7,7 +7,8 @@ class CWidgetDevice;
 
 // The program's only top-level window: hosts the page container, drives every
 // page with the 50 ms tick, swallows mouse input application-wide while a long
-// operation runs, and logs the unit off when closed while online.
+// operation runs, and logs the unit off when closed while online (or has a
+// running connect press stop and log off).
 class CMainWindow : public QMainWindow
 {
     Q_OBJECT

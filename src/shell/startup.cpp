@@ -23,6 +23,12 @@
 #include "shell/widgetdevice.h"
 
 #include <QPushButton>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kdsp {
 
@@ -84,6 +90,71 @@ void stopLinkForShutdown()
         g_pTop->quiesceLink(kWorkerDrainMs, true);
 }
 
+// SIGTERM and SIGINT close the program the way closing its window does, so
+// a unit online is logged off first. The handler only writes a byte to a
+// pipe; the event loop reads it and closes the windows.
+int g_signalPipe[2] = {-1, -1};
+volatile sig_atomic_t g_signalUnread = 0;
+struct sigaction g_previousTerm;
+struct sigaction g_previousInt;
+QSocketNotifier* g_signalNotifier = nullptr;
+
+void onTerminationSignal(int number)
+{
+    const int savedErrno = errno;
+    if (g_signalUnread) {
+        // The event loop never took up the first one: it is stuck, and this
+        // signal ends the program the default way.
+        struct sigaction fallback = {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(number, &fallback, nullptr);
+        raise(number);
+    } else {
+        g_signalUnread = 1;
+        const char byte = 1;
+        const ssize_t written = write(g_signalPipe[1], &byte, 1);
+        (void)written; // a full pipe already holds a wake-up
+    }
+    errno = savedErrno;
+}
+
+void closeOnTerminationSignals()
+{
+    if (g_signalNotifier || pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    g_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(g_signalNotifier, &QSocketNotifier::activated, [] {
+        g_signalUnread = 0;
+        char bytes[16];
+        while (read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        // Modal dialogs first, then the main window through its close path.
+        QApplication::closeAllWindows();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &g_previousTerm);
+    sigaction(SIGINT, &action, &g_previousInt);
+}
+
+void restoreTerminationSignals()
+{
+    if (!g_signalNotifier)
+        return;
+    sigaction(SIGTERM, &g_previousTerm, nullptr);
+    sigaction(SIGINT, &g_previousInt, nullptr);
+    delete g_signalNotifier;
+    g_signalNotifier = nullptr;
+    for (int& fd : g_signalPipe) {
+        close(fd);
+        fd = -1;
+    }
+    g_signalUnread = 0;
+}
+
 } // namespace
 
 void prepareStartup()
@@ -113,11 +184,13 @@ std::unique_ptr<CMainWindow> startApplication()
 
     pages.formchtool->btnmike->setChecked(true);
     pages.formchtool->selectSection(0);
+    closeOnTerminationSignals();
     return window;
 }
 
 void finishApplication(std::unique_ptr<CMainWindow> window)
 {
+    restoreTerminationSignals();
     stopLinkForShutdown();
     window.reset();
     clearPublishedPages();

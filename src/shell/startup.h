@@ -13,11 +13,12 @@ void prepareStartup();
 // With the application object in place: builds the main window and its pages,
 // publishes the page globals, announces the first section and a full refresh,
 // centres, styles, titles and shows the window and selects the microphone
-// section. Throws QString on a fatal error.
+// section; from then on SIGTERM and SIGINT close the windows (and so log the
+// unit off) instead of killing the program. Throws QString on a fatal error.
 std::unique_ptr<CMainWindow> startApplication();
 
-// After the event loop: no status text and no reply may reach a page any more,
-// so the sinks are cleared and the protocol workers stopped before the window
+// After the event loop: the signals get their previous handling back; no
+// status text and no reply may reach a page any more, so the sinks are cleared and the protocol workers stopped before the window
 // and its pages are destroyed; then the page globals are cleared.
 void finishApplication(std::unique_ptr<CMainWindow> window);
 

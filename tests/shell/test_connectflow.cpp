@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "device/devicesearcher.h"
 #include "device/idevice.h"
@@ -13,9 +18,13 @@
 #include "device/protocol.h"
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
+#include "pages/system/formdevicesetup.h"
+#include "programs/formprog.h"
 #include "programs/programimage.h"
+#include "remotefixtures.h"
 #include "shell/connectflow.h"
 #include "shell/formtoolbutton.h"
+#include "shell/globals.h"
 #include "shell/mainwindow.h"
 #include "shell/messagebox.h"
 #include "shell/startup.h"
@@ -96,6 +105,15 @@ QList<Frame> logOnAndReads()
 
 } // namespace
 
+// Receives the URLs that QDesktopServices would hand to the desktop.
+class UrlOpenRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
 class TestConnectFlow : public QObject {
     Q_OBJECT
 
@@ -109,6 +127,12 @@ private slots:
     void ends_data();
     void ends();
     void vanishedPortEndsAfterBoundedRetries();
+    void searchEndsWithTheFlow();
+    void toolBarIgnoresPressesDuringLongReads();
+    void closingStopsTheFlowAndLogsOff_data();
+    void closingStopsTheFlowAndLogsOff();
+    void terminationSignalClosesAndLogsOff_data();
+    void terminationSignalClosesAndLogsOff();
 
 private:
     // The unit on COM2 behind a silent COM1; the unit answers like a real one.
@@ -128,6 +152,8 @@ private:
     std::unique_ptr<ScopedMessageHandler> m_boxes;
     QList<MessageRequest> m_shown;
     QList<int> m_progress;
+    // Called with every progress value of the flow, inside the flow.
+    std::function<void(int)> m_onProgress;
     QByteArray m_program;
 };
 
@@ -140,7 +166,13 @@ void TestConnectFlow::initTestCase()
     QVERIFY(m_window);
     m_bar = m_window->container()->form().formtoolbutton;
     QVERIFY(m_bar);
-    connect(m_bar->connectFlow(), &CConnectFlow::progressChanged, this, [this](int v) { m_progress << v; });
+    connect(m_bar->connectFlow(), &CConnectFlow::progressChanged, this, [this](int v) {
+        m_progress << v;
+        if (m_onProgress)
+            m_onProgress(v);
+    });
+    // Some cases close the window; the next case shows it again.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void TestConnectFlow::cleanupTestCase()
@@ -154,6 +186,9 @@ void TestConnectFlow::init()
 {
     m_shown.clear();
     m_progress.clear();
+    m_onProgress = nullptr;
+    if (!m_window->isVisible())
+        m_window->show();
     m_boxes = std::make_unique<ScopedMessageHandler>([this](const MessageRequest& r) {
         m_shown << r;
         return QMessageBox::Ok;
@@ -297,6 +332,10 @@ void TestConnectFlow::ends_data()
     QTest::newRow("no port") << kNoPort << 0;
     QTest::newRow("log-on unanswered") << kNoDevice << 1;
     QTest::newRow("setup never answered") << QString() << 2;
+    // The block arrives while the flow waits for the next one: it is not
+    // taken for that one, so the flow still logs off.
+    QTest::newRow("setup 280 ms late") << QString() << 2;
+    QTest::newRow("setup missing its last byte") << QString() << 2;
     QTest::newRow("damaged end markers") << kDamaged << 9;
 }
 
@@ -324,6 +363,10 @@ void TestConnectFlow::ends()
             m_unit->setReply(CMD_CONNECT, EmulatedReply::none());
         } else if (variant == QLatin1String("setup never answered")) {
             m_unit->setReply(CMD_READ_DEVICE_SETUP, EmulatedReply::none());
+        } else if (variant == QLatin1String("setup 280 ms late")) {
+            m_unit->setReply(CMD_READ_DEVICE_SETUP, EmulatedReply::withData(pattern(33, 1), 280));
+        } else if (variant == QLatin1String("setup missing its last byte")) {
+            m_unit->setReply(CMD_READ_DEVICE_SETUP, EmulatedReply::withFault(ReplyFault::MissingLastByte, pattern(33, 1)));
         } else if (variant == QLatin1String("damaged end markers")) {
             const QByteArray image = programZero(0xA5, 0x00);
             m_unit->setHandler(CMD_READ_PROGRAM_PART, [image](const EmulatedRequest& r) {
@@ -382,6 +425,171 @@ void TestConnectFlow::vanishedPortEndsAfterBoundedRetries()
     QCOMPARE(describe(m_unit->requests()), describe(QList<Frame>{{CMD_PROBE, {}}}));
     QCOMPARE(g_pTop->device->isOnline(), 0);
     QVERIFY(!mainPortOpen());
+}
+
+// A search that outlasts the flow's wait: once the flow reported no device,
+// the search must not go on and find the unit behind the program's back.
+void TestConnectFlow::searchEndsWithTheFlow()
+{
+    std::vector<std::unique_ptr<PtyPair>> silent(40);
+    QStringList paths;
+    for (auto& port : silent) {
+        port = std::make_unique<PtyPair>();
+        QVERIFY(port->isValid());
+        paths << port->slavePath();
+    }
+    m_unit = std::make_unique<UnitEmulator>();
+    m_unit->loadPlausibleUnit();
+    setKdspPorts(paths << m_unit->portPath());
+
+    press();
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.first().text, kNoDevice);
+
+    QVERIFY(g_pTop->searcher->engine()->waitIdle(15000));
+    QCoreApplication::processEvents();
+    QVERIFY(m_unit->requests().isEmpty());
+    QVERIFY(!m_bar->statusLine()->label()->text().startsWith(QStringLiteral("发现设备")));
+}
+
+// The search and the name read wait with the event loop running: a press of
+// any tool-bar button meanwhile must neither act nor use up the name read.
+void TestConnectFlow::toolBarIgnoresPressesDuringLongReads()
+{
+    setUpUnitBehindSilentPort();
+    // Halfway through the name read the connect button is pressed.
+    QPushButton* connectBtn = connectButton();
+    m_unit->setHandler(CMD_READ_PROGRAM_INFO, [connectBtn](const EmulatedRequest& r) {
+        const int program = quint8(r.payload.at(0));
+        if (program == 20)
+            QMetaObject::invokeMethod(connectBtn, [connectBtn] { QTest::mouseClick(connectBtn, Qt::LeftButton); },
+                                      Qt::QueuedConnection);
+        const QByteArray name = QByteArray("PROG ") + QByteArray::number(program);
+        return EmulatedReply::withData(r.payload.left(1) + char(1) + name.leftJustified(15, ' '));
+    });
+    RecordingPage observer;
+    g_pTop->device->addDispWidget(&observer);
+    UrlOpenRecorder urls;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
+
+    const char* const names[] = {"btnFile", "btnDevice", "btnsystemsetup", "btnlock", "btnlanguage", "btnabout"};
+    QStringList dialogs;
+    bool pressed = false;
+    bool setupPageStayed = false;
+    m_onProgress = [&](int) {
+        if (pressed)
+            return;
+        pressed = true;
+        g_pFormDeviceSetup->show(); // for the lock button to hide
+        for (const char* name : names) {
+            // A dialog that opens anyway is recorded and closed.
+            QTimer::singleShot(0, this, [&dialogs, name] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && !qobject_cast<QProgressDialog*>(modal)) {
+                    dialogs << QLatin1String(name);
+                    modal->close();
+                }
+            });
+            QTest::mouseClick(m_bar->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        setupPageStayed = g_pFormDeviceSetup->isVisible();
+        g_pFormDeviceSetup->hide();
+    };
+    press();
+    m_onProgress = nullptr;
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    g_pTop->device->removeDispWidget(&observer);
+
+    QVERIFY(pressed);
+    QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join(QLatin1Char(' '))));
+    QVERIFY(urls.urls.isEmpty());
+    QVERIFY(observer.calls().filter(QRegularExpression(QStringLiteral("^%1,").arg(REFRESH_SHOW_PAGE))).isEmpty());
+    QVERIFY(setupPageStayed);
+    QCOMPARE(g_pTop->device->isOnline(), 1);
+    QCOMPARE(m_bar->programInfoState, 15);
+
+    // The first program-management press after the connect reads every name,
+    // and the connect press inside it does not log off.
+    m_unit->clearReceived();
+    QTest::mouseClick(m_bar->findChild<QPushButton*>(QStringLiteral("btnDevice")), Qt::LeftButton);
+    QVERIFY(m_unit->waitForRequests(45, 10000));
+    QTest::qWait(300); // nothing more follows
+    QCOMPARE(m_unit->requestCount(), 45);
+    for (int program = 1; program <= 45; ++program)
+        QTRY_COMPARE(g_pFormProg->programName(program), QStringLiteral("PROG %1").arg(program));
+    QCOMPARE(g_pTop->device->isOnline(), 1);
+    g_pFormProg->hide();
+}
+
+void TestConnectFlow::closingStopsTheFlowAndLogsOff_data()
+{
+    QTest::addColumn<int>("unitFrames"); // of the log-on and reads, before the log-off
+    QTest::addColumn<bool>("logsOff");
+    QTest::newRow("searching") << 0 << false;
+    QTest::newRow("logging on") << 1 << true;
+    QTest::newRow("reading blocks") << 2 << true;
+}
+
+// The window closes while the flow waits: the flow stops there, asks for
+// nothing more and leaves the unit logged off.
+void TestConnectFlow::closingStopsTheFlowAndLogsOff()
+{
+    QFETCH(int, unitFrames);
+    QFETCH(bool, logsOff);
+    setUpUnitBehindSilentPort();
+    CMainWindow* window = m_window.get();
+    const QLatin1String stage(QTest::currentDataTag());
+    if (stage == QLatin1String("logging on")) {
+        // Closed while the flow waits for the log-on reply.
+        m_unit->setHandler(CMD_CONNECT, [window](const EmulatedRequest&) {
+            QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+            return EmulatedReply::withData(connectReply(10));
+        });
+    } else {
+        const int closeAt = stage == QLatin1String("searching") ? 1 : 10;
+        m_onProgress = [window, closeAt](int v) {
+            if (v == closeAt)
+                window->close();
+        };
+    }
+
+    press();
+    QVERIFY(!window->isVisible());
+
+    QList<Frame> expected{{CMD_PROBE, {}}};
+    expected << logOnAndReads().mid(0, unitFrames);
+    if (logsOff)
+        expected << Frame{CMD_DISCONNECT, {}};
+    QVERIFY(m_unit->waitForRequests(int(expected.size()), 5000));
+    QTest::qWait(300); // nothing more follows
+    QCOMPARE(describe(m_unit->requests()), describe(expected));
+    QVERIFY(m_shown.isEmpty());
+    QCOMPARE(g_pTop->device->isOnline(), 0);
+    QVERIFY(!mainPortOpen());
+    QVERIFY(connectButton()->styleSheet().contains(QStringLiteral(":/z9/Z9/btn_online_1.png")));
+}
+
+void TestConnectFlow::terminationSignalClosesAndLogsOff_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestConnectFlow::terminationSignalClosesAndLogsOff()
+{
+    QFETCH(int, signal);
+    setUpUnitBehindSilentPort();
+    press();
+    QCOMPARE(g_pTop->device->isOnline(), 1);
+    m_unit->clearReceived();
+
+    QCOMPARE(::raise(signal), 0);
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY(m_unit->waitForRequests(1, 5000));
+    QCOMPARE(describe(m_unit->requests()), describe(QList<Frame>{{CMD_DISCONNECT, {}}}));
+    QTRY_COMPARE(g_pTop->device->isOnline(), 0);
 }
 
 QTEST_MAIN(TestConnectFlow)

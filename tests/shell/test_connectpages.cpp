@@ -77,7 +77,7 @@ private slots:
         m_setup = new FormDeviceSetup(m_host.get());
         m_system = new FormSystemSetup(m_host.get());
         m_prog = new FormProg(m_host.get());
-        g_pTop->replyArrived = 0;
+        g_pTop->expectReply(CTOPVORX::ReplyAny);
     }
 
     void cleanup() { m_host.reset(); }
@@ -85,20 +85,25 @@ private slots:
     void blockPagesSetReplyArrivedOnTheGuiThread_data()
     {
         QTest::addColumn<int>("code");
-        QTest::newRow("setup block") << int(REFRESH_DEVICE_SETUP);
-        QTest::newRow("rs232 table") << int(REFRESH_RS232_CODES);
-        QTest::newRow("ir table") << int(REFRESH_IR_CODES);
-        QTest::newRow("program info") << int(REFRESH_PROGRAM_INFO);
+        // The one kind the connect flow's wait for this block asks about.
+        QTest::addColumn<int>("kind");
+        QTest::newRow("setup block") << int(REFRESH_DEVICE_SETUP) << int(CTOPVORX::ReplyDeviceSetup);
+        QTest::newRow("rs232 table") << int(REFRESH_RS232_CODES) << int(CTOPVORX::ReplyRs232Codes);
+        QTest::newRow("ir table") << int(REFRESH_IR_CODES) << int(CTOPVORX::ReplyIrCodes);
+        QTest::newRow("program info") << int(REFRESH_PROGRAM_INFO) << int(CTOPVORX::ReplyProgramInfo);
     }
 
     void blockPagesSetReplyArrivedOnTheGuiThread()
     {
         QFETCH(int, code);
+        QFETCH(int, kind);
         // Raised by the reply handling on a worker thread.
         std::thread worker([code] { g_pTop->device->broadcastRefresh(code, 3, 0); });
         worker.join();
         QCOMPARE(int(g_pTop->replyArrived), 0);
         QTRY_COMPARE(int(g_pTop->replyArrived), 100);
+        QVERIFY(g_pTop->hasReply(quint8(kind)));
+        QVERIFY(!g_pTop->hasReply(quint8(CTOPVORX::ReplyAny & ~kind)));
     }
 
     void setupPagesCopyTheirBlocks()

@@ -14,7 +14,7 @@ void FormDeviceSetup::onRefresh(int cmd, int, int)
 {
     if (cmd == REFRESH_DEVICE_SETUP) {
         // Runs on the GUI thread while the connect flow waits in delayMs.
-        g_pTop->replyArrived = 100;
+        g_pTop->noteReply(CTOPVORX::ReplyDeviceSetup);
         m_setup = g_pTop->device->getDeviceSetupBlock();
     }
 }

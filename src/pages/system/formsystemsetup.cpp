@@ -12,7 +12,6 @@ FormSystemSetup::FormSystemSetup(QWidget* parent)
 
 void FormSystemSetup::takeRs232Codes()
 {
-    g_pTop->replyArrived = 100;
     m_rs232Codes = g_pTop->device->getRs232CodeTable();
 }
 
@@ -20,12 +19,13 @@ void FormSystemSetup::onRefresh(int cmd, int, int)
 {
     switch (cmd) {
     case REFRESH_IR_CODES:
-        g_pTop->replyArrived = 100;
+        g_pTop->noteReply(CTOPVORX::ReplyIrCodes);
         m_irCodes = g_pTop->device->getIrCodeTable();
         // The infrared reply refills the RS-232 side as well.
         takeRs232Codes();
         break;
     case REFRESH_RS232_CODES:
+        g_pTop->noteReply(CTOPVORX::ReplyRs232Codes);
         takeRs232Codes();
         break;
     default:
