@@ -131,21 +131,19 @@ QString FormSystemSetup::rs232Title() const
 
 bool FormSystemSetup::checkIrCodes()
 {
-    const bool zh = Language::chinese();
-    const QString clashes = CodeTables::irClashes(m_irTable.data(), zh);
-    if (clashes.isEmpty())
-        return true;
-    showWarning(this, irTitle(), (zh ? tr("数据出错.") : tr("Data is wrong.")) + clashes);
-    return false;
+    return acceptCodes(CodeTables::irClashes(m_irTable.data(), Language::chinese()), irTitle());
 }
 
 bool FormSystemSetup::checkRs232Codes()
 {
-    const bool zh = Language::chinese();
-    const QString clashes = CodeTables::rs232Clashes(m_rs232Table.data(), zh);
+    return acceptCodes(CodeTables::rs232Clashes(m_rs232Table.data(), Language::chinese()), rs232Title());
+}
+
+bool FormSystemSetup::acceptCodes(const QString& clashes, const QString& title)
+{
     if (clashes.isEmpty())
         return true;
-    showWarning(this, rs232Title(), (zh ? tr("数据出错.") : tr("Data is wrong.")) + clashes);
+    showWarning(this, title, (Language::chinese() ? tr("数据出错.") : tr("Data is wrong.")) + clashes);
     return false;
 }
 
@@ -166,11 +164,7 @@ bool FormSystemSetup::saveIrFile()
 
 bool FormSystemSetup::loadIrFile()
 {
-    const auto file = loadBlockFile(this, tr("REMOTE CONTROL Files (*.rcf)"), IR_CODE_TABLE_SIZE, true);
-    if (!file)
-        return false;
-    std::copy(file->begin(), file->end(), m_irTable.begin());
-    return true;
+    return loadInto(m_irTable.data(), IR_CODE_TABLE_SIZE, tr("REMOTE CONTROL Files (*.rcf)"));
 }
 
 bool FormSystemSetup::saveRs232File()
@@ -180,10 +174,16 @@ bool FormSystemSetup::saveRs232File()
 
 bool FormSystemSetup::loadRs232File()
 {
-    const auto file = loadBlockFile(this, tr("rs232 Files (*.rs2)"), RS232_CODE_TABLE_SIZE, true);
+    return loadInto(m_rs232Table.data(), RS232_CODE_TABLE_SIZE, tr("rs232 Files (*.rs2)"));
+}
+
+bool FormSystemSetup::loadInto(quint8* table, int size, const QString& filter)
+{
+    // Only a file of the table's exact size replaces it.
+    const auto file = loadBlockFile(this, filter, size, true);
     if (!file)
         return false;
-    std::copy(file->begin(), file->end(), m_rs232Table.begin());
+    std::copy(file->begin(), file->end(), table);
     return true;
 }
 

@@ -68,6 +68,8 @@ private:
     void takeRs232Codes();
     bool rs232EditorsUnchanged() const;
     bool online(const QString& title);
+    bool acceptCodes(const QString& clashes, const QString& title);
+    bool loadInto(quint8* table, int size, const QString& filter);
     QString irTitle() const;
     QString rs232Title() const;
 
