@@ -19,7 +19,9 @@ double CRawDoubleSpinBox::shownOf(int raw) const
 
 quint8 CRawDoubleSpinBox::rawOf(double shown) const
 {
-    const float raw = (float(shown) - float(m_zero)) / float(m_scale);
+    // Multiplying by the steps per unit keeps decimal steps exact in single
+    // precision: 8.7 dB in tenths above 6 dB is 87 - 60 = 27, not 26.99.
+    const float raw = float(shown) * float(1.0 / m_scale) - float(m_zero / m_scale);
     // Truncate toward zero, then keep the low eight bits as a byte does.
     const long whole = raw > 2147483647.0f ? 2147483647L : raw < -2147483647.0f ? -2147483647L : long(raw);
     return quint8(whole & 0xFF);

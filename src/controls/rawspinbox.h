@@ -2,8 +2,8 @@
 
 // A decimal spin box that shows a raw parameter code as a number:
 // shown = raw * scale + zero (decibels, milliseconds). Reading back forms
-// (shown - zero) / scale in single precision and truncates it toward zero to
-// eight bits, as the unit's codes are made.
+// shown / scale - zero / scale in single precision and truncates it toward
+// zero to eight bits, as the unit's codes are made.
 
 #include <QDoubleSpinBox>
 #include <QtGlobal>

@@ -64,14 +64,14 @@ auto valueSignal(CRawDoubleSpinBox*) { return qOverload<double>(&QDoubleSpinBox:
 template<class Box>
 void CEditCycle::bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [&value, slider, box](int v) {
-        if (!operatorEdit(slider))
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, box](int v) {
+        if (!byOperator(slider))
             return;
         value.edit(quint8(v));
         setRawOn(box, value.raw);
     });
-    QObject::connect(box, valueSignal(box), box, [&value, slider, box, flags](auto shown) {
-        if (!operatorEdit(box))
+    QObject::connect(box, valueSignal(box), box, [this, &value, slider, box, flags](auto shown) {
+        if (!byOperator(box))
             return;
         value.edit(rawFrom(box, shown));
         slider->setValue(value.raw);
@@ -96,8 +96,8 @@ void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, CRawDouble
 
 void CEditCycle::bindSlider(CEditValue& value, QAbstractSlider* slider)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [&value, slider](int v) {
-        if (operatorEdit(slider))
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider](int v) {
+        if (byOperator(slider))
             value.edit(quint8(v));
     });
     m_pushers.push_back([&value, slider] { slider->setValue(value.raw); });
@@ -105,11 +105,39 @@ void CEditCycle::bindSlider(CEditValue& value, QAbstractSlider* slider)
 
 void CEditCycle::bindCombo(CEditValue& value, QComboBox* combo)
 {
-    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [&value, combo](int index) {
-        if (operatorEdit(combo))
-            value.edit(quint8(index));
-    });
+    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
+                     [this, &value, combo](int index) {
+                         if (byOperator(combo))
+                             value.edit(quint8(index));
+                     });
     m_pushers.push_back([&value, combo] { combo->setCurrentIndex(value.raw); });
+}
+
+void CEditCycle::bindBox(CEditValue& value, QSpinBox* box, int zero)
+{
+    QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), box, [this, &value, box, zero](int shown) {
+        if (byOperator(box))
+            value.edit(quint8(shown - zero));
+    });
+    m_pushers.push_back([&value, box, zero] { box->setValue(value.raw + zero); });
+}
+
+void CEditCycle::bindBox(CEditValue& value, CRawDoubleSpinBox* box)
+{
+    QObject::connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), box, [this, &value, box](double shown) {
+        if (byOperator(box))
+            value.edit(box->rawOf(shown));
+    });
+    m_pushers.push_back([&value, box] { box->setRaw(value.raw); });
+}
+
+void CEditCycle::bindCheck(CEditValue& value, QAbstractButton* box)
+{
+    QObject::connect(box, &QAbstractButton::clicked, box, [this, &value, box] {
+        if (byOperator(box))
+            value.edit(box->isChecked() ? 1 : 0);
+    });
+    m_pushers.push_back([&value, box] { box->setChecked(value.raw != 0); });
 }
 
 void CEditCycle::bindMute(CEditValue& flag, QAbstractButton* button, const QList<QWidget*>& controls,

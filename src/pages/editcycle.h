@@ -91,6 +91,12 @@ public:
     // A single control holding the raw value.
     void bindSlider(CEditValue& value, QAbstractSlider* slider);
     void bindCombo(CEditValue& value, QComboBox* combo);
+    // A spin box alone: one showing raw + zero (zero 0: the raw code itself),
+    // or one that converts the raw code itself.
+    void bindBox(CEditValue& value, QSpinBox* box, int zero = 0);
+    void bindBox(CEditValue& value, CRawDoubleSpinBox* box);
+    // A check box: 1 while checked, else 0.
+    void bindCheck(CEditValue& value, QAbstractButton* box);
     // A checkable mute button: each click sets the flag from the checked state
     // and counts `countPerClick` edits; while the flag is 1 the tick disables
     // `controls`, otherwise it enables them.
@@ -106,6 +112,28 @@ public:
     QWidget* addCover(QWidget* parent, const QString& name, const QRect& geometry, quint16 lockMask);
     // Shows `widget` (a cover) or disables it while the lock bit is set.
     void followLock(QWidget* widget, quint16 lockMask, LockMode mode);
+
+    // While the returned guard lives the page is showing values (a block from
+    // the unit, a file): what it sets on its controls never counts as an
+    // edit, even on the control the operator holds.
+    class Showing
+    {
+    public:
+        explicit Showing(CEditCycle& cycle)
+            : m_cycle(cycle)
+        {
+            ++m_cycle.m_showing;
+        }
+        ~Showing() { --m_cycle.m_showing; }
+        Showing(const Showing&) = delete;
+        Showing& operator=(const Showing&) = delete;
+
+    private:
+        CEditCycle& m_cycle;
+    };
+    // The focus gate of the bound controls, for the page's own slots: the
+    // operator's edit on `control`, and not a value being shown.
+    bool byOperator(const QWidget* control) const { return m_showing == 0 && operatorEdit(control); }
 
     // REFRESH_STATUS and REFRESH_MAX_LEVEL; every other code is left to the page.
     void refresh(int cmd, int arg1, int arg2);
@@ -149,4 +177,5 @@ private:
     std::vector<MaxRoute> m_maxRoutes;
     std::vector<Lock> m_locks;
     std::vector<std::function<void()>> m_pushers;
+    int m_showing = 0;
 };

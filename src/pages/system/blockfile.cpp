@@ -1,0 +1,47 @@
+#include "pages/system/blockfile.h"
+
+#include "shell/filedialog.h"
+#include "shell/messagebox.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const QString kWriteTitle = QStringLiteral("Write File");
+const QString kReadTitle = QStringLiteral("Read File");
+
+} // namespace
+
+bool saveBlockFile(QWidget* parent, const QString& filter, const QByteArray& bytes)
+{
+    const QString name = getSaveFileName(parent, QString(), QString(), filter);
+    if (name.isEmpty())
+        return false;
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showWarning(parent, kWriteTitle,
+                    QStringLiteral("Cannot write file %1: %2.").arg(name, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> loadBlockFile(QWidget* parent, const QString& filter, int size, bool exact)
+{
+    const QString name = getOpenFileName(parent, QString(), QString(), filter);
+    if (name.isEmpty())
+        return std::nullopt;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showWarning(parent, kReadTitle, QStringLiteral("Cannot read file %1: %2.").arg(name, file.errorString()));
+        return std::nullopt;
+    }
+    // One byte more than wanted tells a file that is too long.
+    const QByteArray head = file.read(size + 1);
+    if (head.size() < size || (exact && head.size() > size)) {
+        showWarning(parent, kReadTitle, QStringLiteral("file error."));
+        return std::nullopt;
+    }
+    return head.left(size);
+}
