@@ -38,7 +38,7 @@ IDEVICE *model() { return g_pTop ? g_pTop->device : nullptr; }
 } // namespace
 
 FormToolButton::FormToolButton(QWidget *parent)
-    : QWidget(parent)
+    : CPage(parent)
     , ui(new Ui::FormToolButton)
 {
     ui->setupUi(this);
@@ -49,11 +49,6 @@ FormToolButton::FormToolButton(QWidget *parent)
         dev->setCommStatus(sink);
     if (g_pTop && g_pTop->searcher)
         g_pTop->searcher->setStatusSink(sink);
-    if (dev)
-        dev->addDispWidget(this);
-
-    connect(this, &FormToolButton::notifyRefresh, this, &FormToolButton::onRefresh);
-    connect(this, &FormToolButton::notifyTimeOut, this, &FormToolButton::onTimeOut);
 
     imageBad = 0;
     ui->btnFile->setText(QString());
@@ -74,11 +69,9 @@ FormToolButton::FormToolButton(QWidget *parent)
 
 FormToolButton::~FormToolButton()
 {
-    // The link threads keep plain pointers to the status line and to this
-    // page: withdraw them, then let any exchange that may still hold the old
-    // pointers run out before the widgets go.
-    if (IDEVICE *dev = model())
-        dev->removeDispWidget(this);
+    // The link threads keep plain pointers to the status line: withdraw it,
+    // then let any exchange that may still hold it run out before the
+    // widgets go.
     if (g_pTop)
         g_pTop->quiesceLink(5000, false);
     delete ui;
@@ -106,11 +99,6 @@ void FormToolButton::pressStarted()
 bool FormToolButton::imageDamaged() const { return imageBad >= kImageBadFrom; }
 
 QWidget *FormToolButton::messageParent() { return this; }
-
-void FormToolButton::refresh(int cmd, int arg1, int arg2)
-{
-    emit notifyRefresh(cmd, arg1, arg2);
-}
 
 void FormToolButton::timeOut()
 {
@@ -209,4 +197,4 @@ void FormToolButton::onRefresh(int cmd, int, int)
         imageBad = 100;
 }
 
-void FormToolButton::onTimeOut() {}
+void FormToolButton::onTimeOut() { timeOut(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/idispwidget.h"
+#include "pages/page.h"
 #include "shell/connectflow.h"
 
 #include <QWidget>
@@ -16,7 +16,7 @@ class QPushButton;
 // device setup, program management, system setup, lock, about and help, and
 // the status line that the link layer writes to. Also holds the little state
 // that the connect flow and the first program-management press share.
-class FormToolButton : public QWidget, public IDISPWIDGET, private IConnectHost
+class FormToolButton : public CPage, private IConnectHost
 {
     Q_OBJECT
 
@@ -24,8 +24,8 @@ public:
     explicit FormToolButton(QWidget *parent = nullptr);
     ~FormToolButton() override;
 
-    void refresh(int cmd, int arg1, int arg2) override;
-    void timeOut() override;
+    // The tick's work: the lock button's text, the connect button's style.
+    void timeOut();
 
     // Connected style when `connected` is non-zero, not-connected otherwise.
     void restyleConnectButton(int connected);
@@ -49,10 +49,6 @@ public:
     // A damaged program image is one reported with imageBad of 50 or more.
     static constexpr quint8 kImageBadFrom = 50;
 
-signals:
-    void notifyRefresh(int cmd, int arg1, int arg2);
-    void notifyTimeOut();
-
 private slots:
     void on_btnConnect_clicked(bool checked);
     void on_btnlanguage_clicked();
@@ -62,8 +58,8 @@ private slots:
     void on_btnlock_clicked();
     void on_btnDevice_clicked();
     void on_btnFile_clicked();
-    void onRefresh(int cmd, int arg1, int arg2);
-    void onTimeOut();
+    void onRefresh(int cmd, int arg1, int arg2) override;
+    void onTimeOut() override;
 
 private:
     // What the connect flow drives here.
