@@ -20,7 +20,9 @@
 //     sleep and up to 101 reads; a reply that stopped just before its last
 //     end byte is accepted (then the port is closed, 3 ms, reopened); then
 //     all waiting input is drained.
-// A missing or bad reply sets `failed` and is never resent. The listeners
+// Only a reply carrying the request's command completes it: the late answer
+// to an earlier request is skipped and the poll goes on. A missing or bad
+// reply sets `failed` and is never resent. The listeners
 // are called in registration order, outside the port mutex. Messages with a
 // non-null `next` are deleted unsent.
 //

@@ -142,6 +142,8 @@ constexpr int kReplyTimeoutMs = 3500;
 // How long a test waits for the worker or the emulator; only a failing test
 // waits this long.
 constexpr int kGenerousWaitMs = 60000;
+// How late the emulator answers a request whose reply must miss its poll.
+constexpr int kLateMs = 600;
 
 // Engine + termios port on COM1 = the emulator.
 struct LinkOverEmulator {
@@ -169,6 +171,8 @@ class TestProtocol : public QObject {
 private slots:
     void exchangeOverEmulator_data();
     void exchangeOverEmulator();
+    void lateReplyMeetsTheNextRequest_data();
+    void lateReplyMeetsTheNextRequest();
     void thirteenthQueuedMessageIsDropped();
     void listenersInOrderAndFollowUpPosts();
     void writeFailureCycles_data();
@@ -265,8 +269,8 @@ void TestProtocol::exchangeOverEmulator()
 
     // The line is usable for the next exchange whatever happened before
     // (waiting bytes were drained, a cycled port is open again). A reply that
-    // came after its poll is taken by the next poll, since the reply command
-    // is not compared with the request's.
+    // came after its poll meets the next poll, which skips it: it carries
+    // another command.
     QVERIFY(link.engine.waitIdle(kGenerousWaitMs));
     if (!late.isEmpty())
         link.unit.send(late); // goes out before the answer to the next request
@@ -275,8 +279,68 @@ void TestProtocol::exchangeOverEmulator()
     QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 2, kGenerousWaitMs);
     const ProtocolMessage next = link.listener.at(1);
     QCOMPARE(int(next.failed), 0);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(next.reply), 8),
-             late.isEmpty() ? pattern(8, 7) : QByteArray(8, '\0'));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(next.reply), 8), pattern(8, 7));
+}
+
+void TestProtocol::lateReplyMeetsTheNextRequest_data()
+{
+    QTest::addColumn<int>("lateCmd");     // answered long after its poll
+    QTest::addColumn<int>("lateReplyLen");
+    QTest::addColumn<int>("nextCmd");
+    QTest::addColumn<int>("nextReplyLen");
+    QTest::addColumn<int>("nextTimeoutMs");
+    QTest::addColumn<EmulatedReply>("nextAnswer");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QByteArray>("data");
+
+    // The next request's own answer is due after the late one.
+    const int afterLate = 2 * kLateMs;
+    QTest::newRow("setup block late, RS-232 table answered")
+        << int(CMD_READ_DEVICE_SETUP) << 33 << int(CMD_READ_RS232_CODES) << 64 << kReplyTimeoutMs
+        << EmulatedReply::withData(pattern(64, 3), afterLate) << false << pattern(64, 3);
+    QTest::newRow("log-on reply late, unit state unanswered")
+        << int(CMD_CONNECT) << 8 << int(CMD_READ_UNIT_STATE) << 8 << 1500 << EmulatedReply::none() << true
+        << QByteArray();
+    QTest::newRow("acknowledgement late, next setting unanswered")
+        << int(GROUP_SETUP) << 0 << int(GROUP_MUSIC) << 0 << 1500 << EmulatedReply::none() << true << QByteArray();
+    QTest::newRow("acknowledgement late, probe unanswered")
+        << int(GROUP_SETUP) << 0 << int(CMD_PROBE) << 0 << 1500 << EmulatedReply::none() << true << QByteArray();
+    QTest::newRow("log-on reply late, probe answered")
+        << int(CMD_CONNECT) << 8 << int(CMD_PROBE) << 0 << 1500 << EmulatedReply::ack(afterLate) << false
+        << QByteArray();
+}
+
+void TestProtocol::lateReplyMeetsTheNextRequest()
+{
+    QFETCH(int, lateCmd);
+    QFETCH(int, lateReplyLen);
+    QFETCH(int, nextCmd);
+    QFETCH(int, nextReplyLen);
+    QFETCH(int, nextTimeoutMs);
+    QFETCH(EmulatedReply, nextAnswer);
+    QFETCH(bool, failed);
+    QFETCH(QByteArray, data);
+
+    LinkOverEmulator link;
+    link.unit.loadPlausibleUnit();
+    link.unit.alterReply(static_cast<quint8>(lateCmd), kLateMs);
+    link.unit.setReply(static_cast<quint8>(nextCmd), nextAnswer);
+    const QByteArray latePayload = lateCmd == GROUP_SETUP ? QByteArray::fromHex("0307") : QByteArray();
+    // A 20 ms poll is long over when the late answer goes out.
+    link.engine.post(makeMessage(static_cast<quint8>(lateCmd), latePayload, lateReplyLen, 20));
+    link.engine.post(makeMessage(static_cast<quint8>(nextCmd), QByteArray(), nextReplyLen, nextTimeoutMs));
+
+    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 2, kGenerousWaitMs);
+    QCOMPARE(int(link.listener.at(0).failed), 1);
+    QCOMPARE(link.unit.repliesSent(), failed ? 1 : 2); // the late answer was on the line
+    const ProtocolMessage next = link.listener.at(1);
+    QCOMPARE(bool(next.failed), failed);
+    if (!failed)
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(next.reply), data.size()).toHex(' '), data.toHex(' '));
+    QCOMPARE(link.unit.received().toHex(' '),
+             (requestFrameBytes(static_cast<quint8>(lateCmd), latePayload)
+              + requestFrameBytes(static_cast<quint8>(nextCmd), QByteArray()))
+                 .toHex(' '));
 }
 
 void TestProtocol::thirteenthQueuedMessageIsDropped()

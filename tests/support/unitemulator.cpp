@@ -180,6 +180,15 @@ void UnitEmulator::clearReplies()
     m_default.reset();
 }
 
+void UnitEmulator::alterReply(quint8 cmd, int extraDelayMs, ReplyFault fault)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (extraDelayMs <= 0 && fault == ReplyFault::None)
+        m_alterations.erase(cmd);
+    else
+        m_alterations[cmd] = {std::max(0, extraDelayMs), fault};
+}
+
 QByteArray UnitEmulator::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -356,8 +365,11 @@ void UnitEmulator::answer(const EmulatedRequest& request)
 {
     ReplyHandler handler;
     std::optional<EmulatedReply> reply;
+    std::optional<Alteration> alteration;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (auto a = m_alterations.find(request.cmd); a != m_alterations.end())
+            alteration = a->second;
         if (auto h = m_handlers.find(request.cmd); h != m_handlers.end())
             handler = h->second;
         else if (auto f = m_replies.find(request.cmd); f != m_replies.end())
@@ -369,6 +381,11 @@ void UnitEmulator::answer(const EmulatedRequest& request)
         reply = handler(request);
     if (!reply)
         return;
+    if (alteration) {
+        reply->delayMs += alteration->extraDelayMs;
+        if (alteration->fault != ReplyFault::None)
+            reply->fault = alteration->fault;
+    }
     queueOutgoing(reply->encode(request.cmd), reply->delayMs);
 }
 

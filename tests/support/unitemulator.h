@@ -124,6 +124,16 @@ public:
     void setDefaultReply(std::optional<EmulatedReply> reply);
     void clearReplies();          // table and default
 
+    // Spoils every later answer to `cmd`, whoever makes it (handler, fixed
+    // or default reply): `extraDelayMs` is added to its delay, and a fault
+    // other than None replaces its own. A delay longer than the request's
+    // poll puts the reply on the line during the next request's poll:
+    //   unit.loadPlausibleUnit();
+    //   unit.alterReply(CMD_READ_DEVICE_SETUP, 280);   // the setup block 280 ms late
+    // Kept by clearReplies() and loadPlausibleUnit(); alterReply(cmd, 0)
+    // undoes it.
+    void alterReply(quint8 cmd, int extraDelayMs, ReplyFault fault = ReplyFault::None);
+
     // A unit that answers everything kdsp asks, with the right reply lengths:
     //  probe / disconnect / every write and parameter command: empty ack;
     //  connect: 00 00 01 01 00 00 0A 01 (no locks, product code 10, S/PDIF);
@@ -176,6 +186,11 @@ private:
     std::map<quint8, ReplyHandler> m_handlers;
     std::map<quint8, EmulatedReply> m_replies;
     std::optional<EmulatedReply> m_default;
+    struct Alteration {
+        int extraDelayMs = 0;
+        ReplyFault fault = ReplyFault::None;
+    };
+    std::map<quint8, Alteration> m_alterations;
     QByteArray m_received;
     QList<EmulatedRequest> m_requests;
     std::vector<Outgoing> m_outgoing;
