@@ -174,6 +174,14 @@ bool CSerialPort::readByte(unsigned char* out)
     return true;
 }
 
+void CSerialPort::drainInput()
+{
+    if (m_fd < 0)
+        return;
+    if (::tcflush(m_fd, TCIFLUSH) != 0)
+        ISerialPort::drainInput(); // bounded as well
+}
+
 bool CSerialPort::isOpen() const
 {
     return m_fd >= 0;

@@ -44,6 +44,9 @@ public:
     bool writeByte(unsigned char byte) override;
     bool readByte(unsigned char* out) override;
     bool isOpen() const override;
+    // Discards the whole input queue at once (tcflush), so a line that
+    // streams bytes cannot keep it going.
+    void drainInput() override;
 
     OpenError lastError() const { return m_lastError; }
     int lastErrno() const { return m_lastErrno; }

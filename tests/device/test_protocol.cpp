@@ -106,6 +106,29 @@ public:
     QByteArray log;
 };
 
+// A line on which a byte is always waiting, until `streaming` is cleared.
+// Its drain is the interface's own.
+class StreamingPort : public ISerialPort {
+public:
+    void setPort(int) override {}
+    int port() const override { return 1; }
+    bool open() override { return true; }
+    void close() override {}
+    bool writeByte(unsigned char) override { return true; }
+    bool readByte(unsigned char* out) override
+    {
+        if (!streaming)
+            return false;
+        ++reads;
+        *out = 0xA5;
+        return true;
+    }
+    bool isOpen() const override { return true; }
+
+    std::atomic<bool> streaming{true};
+    std::atomic<long long> reads{0};
+};
+
 ProtocolMessage* makeMessage(quint8 cmd, const QByteArray& payload, int replyLen, int timeoutMs,
                              int attempts = 2)
 {
@@ -180,6 +203,8 @@ private slots:
     void pollReads_data();
     void pollReads();
     void lastEndByteMissingCyclesPort();
+    void drainEndsOnALineThatNeverStops();
+    void portLockComesWithinAPollWhileTheLineFloods();
     void pollPassCounts_data();
     void pollPassCounts();
     void destructorFreesQueuedMessages();
@@ -544,6 +569,96 @@ void TestProtocol::lastEndByteMissingCyclesPort()
     QCOMPARE(int(listener.at(0).failed), 0);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(listener.at(0).reply), 8), pattern(8, 8));
     QCOMPARE(port.log, QByteArray("RCOD")); // read, then close / reopen, then drain
+}
+
+void TestProtocol::drainEndsOnALineThatNeverStops()
+{
+    StreamingPort port;
+    Collector listener;
+    CProtocol engine;
+    engine.setSerialPort(&port);
+    engine.addListener(&listener);
+    // Should the drain never end, the stream stops after a while so that the
+    // test fails instead of hanging.
+    std::atomic<bool> over{false};
+    std::thread watchdog([&] {
+        QElapsedTimer t;
+        t.start();
+        while (!over && t.elapsed() < 20000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        port.streaming = false;
+    });
+    engine.post(makeMessage(GROUP_MUSIC, QByteArray::fromHex("0028"), 0, 100));
+    const bool finished = QTest::qWaitFor([&] { return listener.count() == 1; }, 15000);
+    const bool streamed = port.streaming;
+    over = true;
+    watchdog.join();
+
+    QVERIFY(finished);
+    QVERIFY(streamed); // it ended while the bytes kept coming
+    QVERIFY(port.reads <= 61 * 101 + ISerialPort::kMaxDrainBytes);
+    QCOMPARE(int(listener.at(0).failed), 1);
+}
+
+// A unit (or a line) that streams bytes without end: the worker holds the
+// port for one poll and a bounded drain at a time, and someone waiting for
+// the port (the GUI renumbering or closing it) gets it before the worker's
+// next attempt. Once the flood stops the link works again.
+void TestProtocol::portLockComesWithinAPollWhileTheLineFloods()
+{
+    constexpr int kQueued = 12;
+    constexpr int kPollMs = 200;       // 128 passes: a few tenths of a second each
+    constexpr int kLockBoundMs = 3000; // well above one poll, even on a loaded machine
+    constexpr int kFloodGiveUpMs = 20000;
+
+    LinkOverEmulator link;
+    link.unit.startFlood();
+    QTRY_VERIFY_WITH_TIMEOUT(link.unit.floodBytesSent() >= 8192, kGenerousWaitMs); // the line is full
+    for (int i = 0; i < kQueued; ++i)
+        link.engine.post(makeMessage(GROUP_MUSIC, QByteArray(1, char(i)) + '\x01', 0, kPollMs));
+    QVERIFY(link.unit.waitForRequests(1, kGenerousWaitMs));
+
+    // Should the port never come, the flood ends after a while so that the
+    // test fails instead of hanging.
+    std::atomic<bool> measured{false};
+    std::thread watchdog([&] {
+        QElapsedTimer t;
+        t.start();
+        while (!measured && t.elapsed() < kFloodGiveUpMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        link.unit.stopFlood();
+    });
+    // The wait ends with the attempt under way: no further request reaches
+    // the line meanwhile (but the one being written as the wait began).
+    qint64 longestWait = 0;
+    int mostSentWhileWaiting = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int before = link.unit.requestCount();
+        QElapsedTimer t;
+        t.start();
+        {
+            auto lock = link.engine.lockPort();
+            longestWait = std::max(longestWait, t.elapsed());
+            QTest::qWait(20); // a frame written just before the hand-over reaches the unit
+            mostSentWhileWaiting = std::max(mostSentWhileWaiting, link.unit.requestCount() - before);
+        }
+        QTest::qWait(30);
+    }
+    const int doneDuringFlood = link.listener.count();
+    measured = true;
+    watchdog.join();
+    QVERIFY2(longestWait < kLockBoundMs, qPrintable(QStringLiteral("waited %1 ms").arg(longestWait)));
+    QVERIFY2(mostSentWhileWaiting <= 1, qPrintable(QStringLiteral("%1 requests").arg(mostSentWhileWaiting)));
+    QVERIFY(doneDuringFlood < kQueued); // the measure was taken while the worker ran
+
+    link.unit.setDefaultReply(EmulatedReply::ack());
+    link.unit.setReply(CMD_READ_UNIT_STATE, EmulatedReply::withData(pattern(8, 7)));
+    link.engine.post(makeMessage(CMD_READ_UNIT_STATE, QByteArray(), 8, kReplyTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), kQueued + 1, kGenerousWaitMs);
+    const ProtocolMessage last = link.listener.at(kQueued);
+    QCOMPARE(int(last.cmd), int(CMD_READ_UNIT_STATE));
+    QCOMPARE(int(last.failed), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(last.reply), 8), pattern(8, 7));
 }
 
 void TestProtocol::pollPassCounts_data()

@@ -33,6 +33,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -162,6 +163,12 @@ public:
     // Puts bytes on the line (after `delayMs`), unasked.
     void send(const QByteArray& bytes, int delayMs = 0);
     int repliesSent() const;                  // answers and send() calls delivered
+    // Streams `pattern` over and over, as fast as the line takes it, until
+    // stopFlood(), which drops what was not written yet. Answers still go
+    // out, each whole between flood bytes; requests are still recorded.
+    void startFlood(const QByteArray& pattern = QByteArray(1, '\xA5'));
+    void stopFlood();
+    long long floodBytesSent() const { return m_floodSent.load(); }
 
 private:
     struct Outgoing {
@@ -199,5 +206,8 @@ private:
 
     QByteArray m_rx;                // emulator thread only: unparsed input
     QByteArray m_tx;                // emulator thread only: bytes being written
+    QByteArray m_floodPattern;      // empty: no flood
+    QByteArray m_floodTx;           // emulator thread only: flood bytes being written
+    std::atomic<long long> m_floodSent{0};
     std::thread m_thread;           // last: starts after the fields above exist
 };
