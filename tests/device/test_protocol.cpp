@@ -188,6 +188,7 @@ struct LinkOverEmulator {
 } // namespace
 
 Q_DECLARE_METATYPE(EmulatedReply)
+Q_DECLARE_METATYPE(ReplyFault)
 
 class TestProtocol : public QObject {
     Q_OBJECT
@@ -311,6 +312,7 @@ void TestProtocol::lateReplyMeetsTheNextRequest_data()
 {
     QTest::addColumn<int>("lateCmd");     // answered long after its poll
     QTest::addColumn<int>("lateReplyLen");
+    QTest::addColumn<ReplyFault>("lateFault");
     QTest::addColumn<int>("nextCmd");
     QTest::addColumn<int>("nextReplyLen");
     QTest::addColumn<int>("nextTimeoutMs");
@@ -320,18 +322,23 @@ void TestProtocol::lateReplyMeetsTheNextRequest_data()
 
     // The next request's own answer is due after the late one.
     const int afterLate = 2 * kLateMs;
+    const ReplyFault whole = ReplyFault::None;
     QTest::newRow("setup block late, RS-232 table answered")
-        << int(CMD_READ_DEVICE_SETUP) << 33 << int(CMD_READ_RS232_CODES) << 64 << kReplyTimeoutMs
+        << int(CMD_READ_DEVICE_SETUP) << 33 << whole << int(CMD_READ_RS232_CODES) << 64 << kReplyTimeoutMs
         << EmulatedReply::withData(pattern(64, 3), afterLate) << false << pattern(64, 3);
     QTest::newRow("log-on reply late, unit state unanswered")
-        << int(CMD_CONNECT) << 8 << int(CMD_READ_UNIT_STATE) << 8 << 1500 << EmulatedReply::none() << true
-        << QByteArray();
+        << int(CMD_CONNECT) << 8 << whole << int(CMD_READ_UNIT_STATE) << 8 << 1500 << EmulatedReply::none()
+        << true << QByteArray();
+    // Cut before its last byte, it would be taken once the whole poll ended.
+    QTest::newRow("log-on reply late without its last byte, unit state unanswered")
+        << int(CMD_CONNECT) << 8 << ReplyFault::MissingLastByte << int(CMD_READ_UNIT_STATE) << 8 << 1500
+        << EmulatedReply::none() << true << QByteArray();
     QTest::newRow("acknowledgement late, next setting unanswered")
-        << int(GROUP_SETUP) << 0 << int(GROUP_MUSIC) << 0 << 1500 << EmulatedReply::none() << true << QByteArray();
+        << int(GROUP_SETUP) << 0 << whole << int(GROUP_MUSIC) << 0 << 1500 << EmulatedReply::none() << true << QByteArray();
     QTest::newRow("acknowledgement late, probe unanswered")
-        << int(GROUP_SETUP) << 0 << int(CMD_PROBE) << 0 << 1500 << EmulatedReply::none() << true << QByteArray();
+        << int(GROUP_SETUP) << 0 << whole << int(CMD_PROBE) << 0 << 1500 << EmulatedReply::none() << true << QByteArray();
     QTest::newRow("log-on reply late, probe answered")
-        << int(CMD_CONNECT) << 8 << int(CMD_PROBE) << 0 << 1500 << EmulatedReply::ack(afterLate) << false
+        << int(CMD_CONNECT) << 8 << whole << int(CMD_PROBE) << 0 << 1500 << EmulatedReply::ack(afterLate) << false
         << QByteArray();
 }
 
@@ -339,6 +346,7 @@ void TestProtocol::lateReplyMeetsTheNextRequest()
 {
     QFETCH(int, lateCmd);
     QFETCH(int, lateReplyLen);
+    QFETCH(ReplyFault, lateFault);
     QFETCH(int, nextCmd);
     QFETCH(int, nextReplyLen);
     QFETCH(int, nextTimeoutMs);
@@ -348,7 +356,7 @@ void TestProtocol::lateReplyMeetsTheNextRequest()
 
     LinkOverEmulator link;
     link.unit.loadPlausibleUnit();
-    link.unit.alterReply(static_cast<quint8>(lateCmd), kLateMs);
+    link.unit.alterReply(static_cast<quint8>(lateCmd), kLateMs, lateFault);
     link.unit.setReply(static_cast<quint8>(nextCmd), nextAnswer);
     const QByteArray latePayload = lateCmd == GROUP_SETUP ? QByteArray::fromHex("0307") : QByteArray();
     // A 20 ms poll is long over when the late answer goes out.
