@@ -22,9 +22,9 @@
 //     the waiting input is drained (a bounded drain, ISerialPort).
 // Only a reply carrying the request's command completes it: the late answer
 // to an earlier request is skipped and the poll goes on. A missing or bad
-// reply sets `failed` and is never resent. The listeners
-// are called in registration order, outside the port mutex. Messages with a
-// non-null `next` are deleted unsent.
+// reply sets `failed` and is never resent. The listeners are called in
+// registration order, outside the port mutex. Messages with a non-null
+// `next` are deleted unsent.
 //
 // One persistent worker thread per engine, woken by a condition variable;
 // the destructor stops and joins it (waiting for a running transaction) and
