@@ -23,11 +23,14 @@ public:
     // Always false; kept for the interface's shape.
     virtual bool spareQuery(int) { return false; }
     virtual bool isOpen() const = 0;
-    // Reads and discards every byte that is waiting.
+    // Reads and discards the bytes that are waiting, at most a UART's input
+    // buffer of them: a line that streams without pause must not keep the
+    // caller (who holds the port lock) here for as long as the stream lasts.
+    static constexpr int kMaxDrainBytes = 4096;
     virtual void drainInput()
     {
         unsigned char b;
-        while (readByte(&b)) {
+        for (int i = 0; i < kMaxDrainBytes && readByte(&b); ++i) {
         }
     }
     virtual ~ISerialPort() = default;

@@ -4,7 +4,8 @@
 //
 // When the environment variable KDSP_PORTS is set, it is a ':'-separated
 // list of device paths and gives COM1, COM2, ... in that order (empty
-// entries are skipped), e.g. KDSP_PORTS=/dev/ttyUSB0:/dev/pts/7.
+// entries are skipped), e.g. KDSP_PORTS=/dev/ttyUSB0:/dev/pts/7. An entry
+// that is no terminal keeps its number but never opens (CSerialPort::open).
 //
 // Otherwise the machine's serial devices are enumerated in this stable order:
 //   1. /dev/serial/by-id/*  sorted by name (stable across replugging),

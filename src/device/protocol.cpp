@@ -91,6 +91,18 @@ void CProtocol::post(ProtocolMessage* message)
 
 std::unique_lock<std::recursive_mutex> CProtocol::lockPort()
 {
+    // Announced, so that the worker lets this caller in before its next
+    // attempt instead of taking the port straight back.
+    ++m_portWaiters;
+    std::unique_lock<std::recursive_mutex> lock(m_portMutex);
+    --m_portWaiters;
+    return lock;
+}
+
+std::unique_lock<std::recursive_mutex> CProtocol::lockPortForAttempt()
+{
+    while (m_portWaiters.load() > 0)
+        sleepMs(1);
     return std::unique_lock<std::recursive_mutex>(m_portMutex);
 }
 
@@ -155,7 +167,7 @@ void CProtocol::runTransaction(ProtocolMessage* m)
     m->failed = 0;
     bool written = false;
     for (int attempt = 0; attempt < m->attempts && !written; ++attempt) {
-        std::lock_guard<std::recursive_mutex> lock(m_portMutex);
+        const auto lock = lockPortForAttempt();
         if (writeFrame(m)) {
             pollReply(m);
             written = true;

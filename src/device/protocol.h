@@ -19,10 +19,12 @@
 //   - any other command: max(1, floor(2*timeoutMs/3) - 5) passes of a 2 ms
 //     sleep and up to 101 reads; a reply that stopped just before its last
 //     end byte is accepted (then the port is closed, 3 ms, reopened); then
-//     all waiting input is drained.
-// A missing or bad reply sets `failed` and is never resent. The listeners
-// are called in registration order, outside the port mutex. Messages with a
-// non-null `next` are deleted unsent.
+//     the waiting input is drained (a bounded drain, ISerialPort).
+// Only a reply carrying the request's command completes it: the late answer
+// to an earlier request is skipped and the poll goes on. A missing or bad
+// reply sets `failed` and is never resent. The listeners are called in
+// registration order, outside the port mutex. Messages with a non-null
+// `next` are deleted unsent.
 //
 // One persistent worker thread per engine, woken by a condition variable;
 // the destructor stops and joins it (waiting for a running transaction) and
@@ -31,6 +33,7 @@
 
 #include "device/iprotocol.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -57,9 +60,11 @@ public:
     // The port mutex, held by the worker for each send attempt. Code that
     // opens, closes or renumbers the engine's port takes it so that it acts
     // between exchanges:  { auto lock = engine.lockPort(); port.setPort(n); }
-    // Recursive, so a holder may call code that locks it again.
+    // Recursive, so a holder may call code that locks it again. The worker
+    // gives way to a caller waiting here before it starts its next attempt,
+    // so the wait lasts at most one attempt: the frame, one reply poll and a
+    // bounded drain.
     std::unique_lock<std::recursive_mutex> lockPort();
-    std::recursive_mutex& portMutex() { return m_portMutex; }
 
     // Messages waiting in the queue (not counting one in transaction).
     int queuedCount() const;
@@ -77,8 +82,10 @@ private:
     bool writeFrame(ProtocolMessage* m);
     void pollReply(ProtocolMessage* m);
     void cyclePort(int waitMs);
+    std::unique_lock<std::recursive_mutex> lockPortForAttempt();
 
     std::recursive_mutex m_portMutex;
+    std::atomic<int> m_portWaiters{0}; // callers blocked in lockPort()
     mutable std::mutex m_queueMutex;
     std::condition_variable m_wake;
     mutable std::condition_variable m_idleChanged;

@@ -77,8 +77,15 @@ void feedReplyByte(ProtocolMessage* m, unsigned char b)
         }
         break;
     case RX_CMD:
-        m->checksum += b;
         m->replyCmd = b;
+        if (b != m->cmd) {
+            // The reply to an earlier request that came after its poll ended:
+            // skip it and look for the next frame, which this byte may start.
+            m->state = RX_IDLE;
+            feedReplyByte(m, b);
+            break;
+        }
+        m->checksum += b;
         m->state = RX_LEN;
         break;
     case RX_LEN:

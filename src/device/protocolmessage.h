@@ -103,7 +103,7 @@ struct ProtocolMessage {
     uint8_t len = 0;          // payload bytes sent from data
     uint8_t data[256] = {};   // payload
     int32_t checksum = 0;     // running checksum (writing and parsing)
-    uint8_t replyCmd = 0;     // command byte found in the reply (never compared)
+    uint8_t replyCmd = 0;     // command byte found in the last reply header
     uint8_t attempts = 0;     // how many times the frame may be written
     uint8_t replyCount = 0;   // payload index while writing; data bytes stored while parsing
     uint8_t replyLen = 0;     // reply data bytes expected (the wire LEN is not used)
@@ -154,8 +154,10 @@ struct ReplyFrame {
 unsigned char frameChecksum(unsigned char cmd, const unsigned char* payload, int len);
 
 // Advances the reply parser of `m` by one received byte. Never fails: a wrong
-// byte is skipped and the expected one awaited. After RX_COMPLETE the next
-// byte returns the parser to RX_IDLE.
+// byte is skipped and the expected one awaited. A frame whose command byte is
+// not m->cmd answers another request: the parser drops it and waits for the
+// next start marker. After RX_COMPLETE the next byte returns the parser to
+// RX_IDLE.
 void feedReplyByte(ProtocolMessage* m, unsigned char b);
 
 // ---- inline template ----------------------------------------------------------

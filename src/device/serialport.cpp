@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -81,6 +82,19 @@ bool CSerialPort::open()
         return false;
     }
     const QByteArray path = m_path.toLocal8Bit();
+    // Only terminals: a regular file or a FIFO in the port list must never be
+    // opened for writing (the probe would overwrite it or block on it).
+    struct stat st{};
+    if (::stat(path.constData(), &st) != 0) {
+        m_lastErrno = errno;
+        m_lastError = errorFromErrno(m_lastErrno);
+        return false;
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        m_lastErrno = ENOTTY;
+        m_lastError = OpenError::NotATerminal;
+        return false;
+    }
     int fd;
     do {
         fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -88,6 +102,14 @@ bool CSerialPort::open()
     if (fd < 0) {
         m_lastErrno = errno;
         m_lastError = errorFromErrno(m_lastErrno);
+        return false;
+    }
+    // Again on what was opened (the path may have changed since the stat),
+    // and character devices that are no terminals, such as /dev/null.
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !::isatty(fd)) {
+        ::close(fd);
+        m_lastErrno = ENOTTY;
+        m_lastError = OpenError::NotATerminal;
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -150,6 +172,14 @@ bool CSerialPort::readByte(unsigned char* out)
         return false;
     *out = b;
     return true;
+}
+
+void CSerialPort::drainInput()
+{
+    if (m_fd < 0)
+        return;
+    if (::tcflush(m_fd, TCIFLUSH) != 0)
+        ISerialPort::drainInput(); // bounded as well
 }
 
 bool CSerialPort::isOpen() const

@@ -3,7 +3,10 @@
 // ISerialPort over a POSIX serial device (termios). COM number n is the
 // device that portDevicePath(n) names (device/portnames.h).
 //
-// open(): O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, then an exclusive
+// open(): only a terminal (a character device that is a tty) is opened;
+// anything else in the port list (a regular file, a FIFO, a directory,
+// /dev/null) is an unavailable port and is not opened for writing.
+// O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, then an exclusive
 // flock() so a second opener (in this or another process) fails; the line
 // is made fully raw at 38400 baud, 8 data bits, no parity, 1 stop bit,
 // CLOCAL | CREAD, no hardware and no software flow control (replies end with
@@ -25,6 +28,7 @@ public:
         NoDevice,         // number 0 or no device for the number, or ENOENT/ENODEV/ENXIO
         PermissionDenied, // EACCES / EPERM
         Busy,             // held by another opener (flock) or EBUSY
+        NotATerminal,     // the path is no tty (a file, FIFO, directory, /dev/null)
         Other             // anything else; see lastErrno()
     };
 
@@ -40,6 +44,9 @@ public:
     bool writeByte(unsigned char byte) override;
     bool readByte(unsigned char* out) override;
     bool isOpen() const override;
+    // Discards the whole input queue at once (tcflush), so a line that
+    // streams bytes cannot keep it going.
+    void drainInput() override;
 
     OpenError lastError() const { return m_lastError; }
     int lastErrno() const { return m_lastErrno; }

@@ -11,6 +11,7 @@
 #include "unitemulator.h"
 
 #include <QtTest>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -115,6 +116,33 @@ private slots:
         QCOMPARE(drainMaster(silent), kProbeFrame);
         QCOMPARE(unit.received(), kProbeFrame);
         QCOMPARE(rig.top->device->isOnline(), 0);
+    }
+
+    // A file or a non-terminal device in the port list is no port: it is not
+    // listed, and the file keeps its bytes.
+    void nonTerminalsAreNotPorts()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("settings.txt"));
+        const QByteArray content("Title 1 kdsp\nAboutText 1 hello\n");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        UnitEmulator unit;
+        unit.loadPlausibleUnit();
+        Rig rig({file, QStringLiteral("/dev/null"), unit.portPath()});
+        QCOMPARE(g_portList.ports(), QList<int>({3}));
+
+        rig.top->replyArrived = 0;
+        QVERIFY(rig.searcher()->startSearch());
+        QTRY_COMPARE_WITH_TIMEOUT(int(rig.top->replyArrived.load()), 99, 5000);
+        QVERIFY(rig.settle());
+        QCOMPARE(rig.status.texts(), QStringList({probing(3), found(3)}));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
     }
 
     // A listed port that no longer opens when its turn comes is skipped.

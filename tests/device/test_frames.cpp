@@ -15,6 +15,8 @@ private slots:
     void checksum();
     void replyParser_data();
     void replyParser();
+    void replyOfAnotherCommandIsSkipped_data();
+    void replyOfAnotherCommandIsSkipped();
     void parserNeverLeavesReplyBuffer();
 };
 
@@ -97,8 +99,6 @@ void TestFrames::replyParser_data()
                                             << int(RX_COMPLETE) << QByteArray(33, '\0') << 0xD3;
     QTest::newRow("replyLen 0 with LEN 1") << 0 << QByteArray::fromHex("44556602011401071d112233")
                                            << int(RX_COMPLETE) << QByteArray::fromHex("07") << 0x14;
-    QTest::newRow("reply cmd differs from request") << 0 << QByteArray::fromHex("445566020199001a112233")
-                                                    << int(RX_COMPLETE) << QByteArray() << 0x99;
     QTest::newRow("missing last end byte") << 0 << QByteArray::fromHex("44556602010100021122")
                                            << int(RX_END3) << QByteArray() << 0x01;
     QTest::newRow("bad checksum only") << 0 << QByteArray::fromHex("4455660201010005112233")
@@ -118,6 +118,7 @@ void TestFrames::replyParser()
     QFETCH(int, replyCmd);
 
     ProtocolMessage m;
+    m.cmd = static_cast<uint8_t>(replyCmd); // each wire holds the reply to this request
     std::memset(m.reply, 0xEE, sizeof m.reply);
     std::memset(m.reply, 0, 100); // as the engine does before polling
     m.replyLen = static_cast<uint8_t>(replyLen);
@@ -130,11 +131,70 @@ void TestFrames::replyParser()
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(m.reply), data.size()).toHex(' '), data.toHex(' '));
 }
 
+namespace {
+QByteArray replyOf(quint8 cmd, const QByteArray& data)
+{
+    return EmulatedReply::withData(data).encode(cmd);
+}
+} // namespace
+
+// A reply that came after its own poll ended meets the next request's poll:
+// only a frame carrying the request's command may complete it.
+void TestFrames::replyOfAnotherCommandIsSkipped_data()
+{
+    QTest::addColumn<int>("cmd");
+    QTest::addColumn<int>("replyLen");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<int>("endState");
+    QTest::addColumn<QByteArray>("data");
+
+    const QByteArray state = QByteArray::fromHex("0102030405060708");
+    const QByteArray own = replyOf(CMD_READ_UNIT_STATE, state);
+    QTest::newRow("only another command's reply")
+        << int(CMD_READ_UNIT_STATE) << 8 << replyOf(CMD_READ_DEVICE_SETUP, QByteArray(33, '\0')) << int(RX_IDLE)
+        << QByteArray(8, '\0');
+    QTest::newRow("late acknowledgement, then the own reply")
+        << int(CMD_READ_UNIT_STATE) << 8 << replyOf(GROUP_MUSIC, QByteArray()) + own << int(RX_COMPLETE) << state;
+    QTest::newRow("same length, other command, then the own reply")
+        << int(CMD_READ_UNIT_STATE) << 8 << replyOf(CMD_CONNECT, QByteArray(8, '\x5A')) + own << int(RX_COMPLETE)
+        << state;
+    QTest::newRow("late data holding a start byte")
+        << int(CMD_READ_UNIT_STATE) << 8 << replyOf(CMD_READ_DEVICE_SETUP, QByteArray(33, '\x44')) + own
+        << int(RX_COMPLETE) << state;
+    QTest::newRow("header cut short: the own frame starts at the command byte")
+        << int(CMD_READ_UNIT_STATE) << 8 << QByteArray::fromHex("4455660201") + own << int(RX_COMPLETE) << state;
+    QTest::newRow("probe after a late log-on reply")
+        << int(CMD_PROBE) << 0 << replyOf(CMD_CONNECT, state) + replyOf(CMD_PROBE, QByteArray())
+        << int(RX_COMPLETE) << QByteArray();
+    QTest::newRow("late reply missing its last byte, no own reply")
+        << int(GROUP_MAIN) << 0 << replyOf(GROUP_MUSIC, QByteArray()).chopped(1) << int(RX_IDLE) << QByteArray();
+}
+
+void TestFrames::replyOfAnotherCommandIsSkipped()
+{
+    QFETCH(int, cmd);
+    QFETCH(int, replyLen);
+    QFETCH(QByteArray, wire);
+    QFETCH(int, endState);
+    QFETCH(QByteArray, data);
+
+    ProtocolMessage m;
+    m.cmd = static_cast<uint8_t>(cmd);
+    m.replyLen = static_cast<uint8_t>(replyLen);
+    m.state = RX_IDLE;
+    for (char c : wire)
+        feedReplyByte(&m, static_cast<unsigned char>(c));
+
+    QCOMPARE(m.state, endState);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(m.reply), data.size()).toHex(' '), data.toHex(' '));
+}
+
 void TestFrames::parserNeverLeavesReplyBuffer()
 {
     // A reply claiming 255 bytes against replyLen 255, followed by junk: the
     // stored count stays within the buffer whatever arrives.
     ProtocolMessage m;
+    m.cmd = CMD_READ_PROGRAM_PART;
     m.replyLen = 255;
     const QByteArray head = QByteArray::fromHex("4455660201f1ff");
     for (char c : head)

@@ -106,6 +106,29 @@ public:
     QByteArray log;
 };
 
+// A line on which a byte is always waiting, until `streaming` is cleared.
+// Its drain is the interface's own.
+class StreamingPort : public ISerialPort {
+public:
+    void setPort(int) override {}
+    int port() const override { return 1; }
+    bool open() override { return true; }
+    void close() override {}
+    bool writeByte(unsigned char) override { return true; }
+    bool readByte(unsigned char* out) override
+    {
+        if (!streaming)
+            return false;
+        ++reads;
+        *out = 0xA5;
+        return true;
+    }
+    bool isOpen() const override { return true; }
+
+    std::atomic<bool> streaming{true};
+    std::atomic<long long> reads{0};
+};
+
 ProtocolMessage* makeMessage(quint8 cmd, const QByteArray& payload, int replyLen, int timeoutMs,
                              int attempts = 2)
 {
@@ -142,6 +165,8 @@ constexpr int kReplyTimeoutMs = 3500;
 // How long a test waits for the worker or the emulator; only a failing test
 // waits this long.
 constexpr int kGenerousWaitMs = 60000;
+// How late the emulator answers a request whose reply must miss its poll.
+constexpr int kLateMs = 600;
 
 // Engine + termios port on COM1 = the emulator.
 struct LinkOverEmulator {
@@ -163,12 +188,15 @@ struct LinkOverEmulator {
 } // namespace
 
 Q_DECLARE_METATYPE(EmulatedReply)
+Q_DECLARE_METATYPE(ReplyFault)
 
 class TestProtocol : public QObject {
     Q_OBJECT
 private slots:
     void exchangeOverEmulator_data();
     void exchangeOverEmulator();
+    void lateReplyMeetsTheNextRequest_data();
+    void lateReplyMeetsTheNextRequest();
     void thirteenthQueuedMessageIsDropped();
     void listenersInOrderAndFollowUpPosts();
     void writeFailureCycles_data();
@@ -176,6 +204,8 @@ private slots:
     void pollReads_data();
     void pollReads();
     void lastEndByteMissingCyclesPort();
+    void drainEndsOnALineThatNeverStops();
+    void portLockComesWithinAPollWhileTheLineFloods();
     void pollPassCounts_data();
     void pollPassCounts();
     void destructorFreesQueuedMessages();
@@ -265,8 +295,8 @@ void TestProtocol::exchangeOverEmulator()
 
     // The line is usable for the next exchange whatever happened before
     // (waiting bytes were drained, a cycled port is open again). A reply that
-    // came after its poll is taken by the next poll, since the reply command
-    // is not compared with the request's.
+    // came after its poll meets the next poll, which skips it: it carries
+    // another command.
     QVERIFY(link.engine.waitIdle(kGenerousWaitMs));
     if (!late.isEmpty())
         link.unit.send(late); // goes out before the answer to the next request
@@ -275,8 +305,75 @@ void TestProtocol::exchangeOverEmulator()
     QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 2, kGenerousWaitMs);
     const ProtocolMessage next = link.listener.at(1);
     QCOMPARE(int(next.failed), 0);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(next.reply), 8),
-             late.isEmpty() ? pattern(8, 7) : QByteArray(8, '\0'));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(next.reply), 8), pattern(8, 7));
+}
+
+void TestProtocol::lateReplyMeetsTheNextRequest_data()
+{
+    QTest::addColumn<int>("lateCmd");     // answered long after its poll
+    QTest::addColumn<int>("lateReplyLen");
+    QTest::addColumn<ReplyFault>("lateFault");
+    QTest::addColumn<int>("nextCmd");
+    QTest::addColumn<int>("nextReplyLen");
+    QTest::addColumn<int>("nextTimeoutMs");
+    QTest::addColumn<EmulatedReply>("nextAnswer");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QByteArray>("data");
+
+    // The next request's own answer is due after the late one.
+    const int afterLate = 2 * kLateMs;
+    const ReplyFault whole = ReplyFault::None;
+    QTest::newRow("setup block late, RS-232 table answered")
+        << int(CMD_READ_DEVICE_SETUP) << 33 << whole << int(CMD_READ_RS232_CODES) << 64 << kReplyTimeoutMs
+        << EmulatedReply::withData(pattern(64, 3), afterLate) << false << pattern(64, 3);
+    QTest::newRow("log-on reply late, unit state unanswered")
+        << int(CMD_CONNECT) << 8 << whole << int(CMD_READ_UNIT_STATE) << 8 << 1500 << EmulatedReply::none()
+        << true << QByteArray();
+    // Cut before its last byte, it would be taken once the whole poll ended.
+    QTest::newRow("log-on reply late without its last byte, unit state unanswered")
+        << int(CMD_CONNECT) << 8 << ReplyFault::MissingLastByte << int(CMD_READ_UNIT_STATE) << 8 << 1500
+        << EmulatedReply::none() << true << QByteArray();
+    QTest::newRow("acknowledgement late, next setting unanswered")
+        << int(GROUP_SETUP) << 0 << whole << int(GROUP_MUSIC) << 0 << 1500 << EmulatedReply::none() << true << QByteArray();
+    QTest::newRow("acknowledgement late, probe unanswered")
+        << int(GROUP_SETUP) << 0 << whole << int(CMD_PROBE) << 0 << 1500 << EmulatedReply::none() << true << QByteArray();
+    QTest::newRow("log-on reply late, probe answered")
+        << int(CMD_CONNECT) << 8 << whole << int(CMD_PROBE) << 0 << 1500 << EmulatedReply::ack(afterLate) << false
+        << QByteArray();
+}
+
+void TestProtocol::lateReplyMeetsTheNextRequest()
+{
+    QFETCH(int, lateCmd);
+    QFETCH(int, lateReplyLen);
+    QFETCH(ReplyFault, lateFault);
+    QFETCH(int, nextCmd);
+    QFETCH(int, nextReplyLen);
+    QFETCH(int, nextTimeoutMs);
+    QFETCH(EmulatedReply, nextAnswer);
+    QFETCH(bool, failed);
+    QFETCH(QByteArray, data);
+
+    LinkOverEmulator link;
+    link.unit.loadPlausibleUnit();
+    link.unit.alterReply(static_cast<quint8>(lateCmd), kLateMs, lateFault);
+    link.unit.setReply(static_cast<quint8>(nextCmd), nextAnswer);
+    const QByteArray latePayload = lateCmd == GROUP_SETUP ? QByteArray::fromHex("0307") : QByteArray();
+    // A 20 ms poll is long over when the late answer goes out.
+    link.engine.post(makeMessage(static_cast<quint8>(lateCmd), latePayload, lateReplyLen, 20));
+    link.engine.post(makeMessage(static_cast<quint8>(nextCmd), QByteArray(), nextReplyLen, nextTimeoutMs));
+
+    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), 2, kGenerousWaitMs);
+    QCOMPARE(int(link.listener.at(0).failed), 1);
+    QCOMPARE(link.unit.repliesSent(), failed ? 1 : 2); // the late answer was on the line
+    const ProtocolMessage next = link.listener.at(1);
+    QCOMPARE(bool(next.failed), failed);
+    if (!failed)
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(next.reply), data.size()).toHex(' '), data.toHex(' '));
+    QCOMPARE(link.unit.received().toHex(' '),
+             (requestFrameBytes(static_cast<quint8>(lateCmd), latePayload)
+              + requestFrameBytes(static_cast<quint8>(nextCmd), QByteArray()))
+                 .toHex(' '));
 }
 
 void TestProtocol::thirteenthQueuedMessageIsDropped()
@@ -480,6 +577,96 @@ void TestProtocol::lastEndByteMissingCyclesPort()
     QCOMPARE(int(listener.at(0).failed), 0);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(listener.at(0).reply), 8), pattern(8, 8));
     QCOMPARE(port.log, QByteArray("RCOD")); // read, then close / reopen, then drain
+}
+
+void TestProtocol::drainEndsOnALineThatNeverStops()
+{
+    StreamingPort port;
+    Collector listener;
+    CProtocol engine;
+    engine.setSerialPort(&port);
+    engine.addListener(&listener);
+    // Should the drain never end, the stream stops after a while so that the
+    // test fails instead of hanging.
+    std::atomic<bool> over{false};
+    std::thread watchdog([&] {
+        QElapsedTimer t;
+        t.start();
+        while (!over && t.elapsed() < 20000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        port.streaming = false;
+    });
+    engine.post(makeMessage(GROUP_MUSIC, QByteArray::fromHex("0028"), 0, 100));
+    const bool finished = QTest::qWaitFor([&] { return listener.count() == 1; }, 15000);
+    const bool streamed = port.streaming;
+    over = true;
+    watchdog.join();
+
+    QVERIFY(finished);
+    QVERIFY(streamed); // it ended while the bytes kept coming
+    QVERIFY(port.reads <= 61 * 101 + ISerialPort::kMaxDrainBytes);
+    QCOMPARE(int(listener.at(0).failed), 1);
+}
+
+// A unit (or a line) that streams bytes without end: the worker holds the
+// port for one poll and a bounded drain at a time, and someone waiting for
+// the port (the GUI renumbering or closing it) gets it before the worker's
+// next attempt. Once the flood stops the link works again.
+void TestProtocol::portLockComesWithinAPollWhileTheLineFloods()
+{
+    constexpr int kQueued = 12;
+    constexpr int kPollMs = 200;       // 128 passes: a few tenths of a second each
+    constexpr int kLockBoundMs = 3000; // well above one poll, even on a loaded machine
+    constexpr int kFloodGiveUpMs = 20000;
+
+    LinkOverEmulator link;
+    link.unit.startFlood();
+    QTRY_VERIFY_WITH_TIMEOUT(link.unit.floodBytesSent() >= 8192, kGenerousWaitMs); // the line is full
+    for (int i = 0; i < kQueued; ++i)
+        link.engine.post(makeMessage(GROUP_MUSIC, QByteArray(1, char(i)) + '\x01', 0, kPollMs));
+    QVERIFY(link.unit.waitForRequests(1, kGenerousWaitMs));
+
+    // Should the port never come, the flood ends after a while so that the
+    // test fails instead of hanging.
+    std::atomic<bool> measured{false};
+    std::thread watchdog([&] {
+        QElapsedTimer t;
+        t.start();
+        while (!measured && t.elapsed() < kFloodGiveUpMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        link.unit.stopFlood();
+    });
+    // The wait ends with the attempt under way: no further request reaches
+    // the line meanwhile (but the one being written as the wait began).
+    qint64 longestWait = 0;
+    int mostSentWhileWaiting = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int before = link.unit.requestCount();
+        QElapsedTimer t;
+        t.start();
+        {
+            auto lock = link.engine.lockPort();
+            longestWait = std::max(longestWait, t.elapsed());
+            QTest::qWait(20); // a frame written just before the hand-over reaches the unit
+            mostSentWhileWaiting = std::max(mostSentWhileWaiting, link.unit.requestCount() - before);
+        }
+        QTest::qWait(30);
+    }
+    const int doneDuringFlood = link.listener.count();
+    measured = true;
+    watchdog.join();
+    QVERIFY2(longestWait < kLockBoundMs, qPrintable(QStringLiteral("waited %1 ms").arg(longestWait)));
+    QVERIFY2(mostSentWhileWaiting <= 1, qPrintable(QStringLiteral("%1 requests").arg(mostSentWhileWaiting)));
+    QVERIFY(doneDuringFlood < kQueued); // the measure was taken while the worker ran
+
+    link.unit.setDefaultReply(EmulatedReply::ack());
+    link.unit.setReply(CMD_READ_UNIT_STATE, EmulatedReply::withData(pattern(8, 7)));
+    link.engine.post(makeMessage(CMD_READ_UNIT_STATE, QByteArray(), 8, kReplyTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(link.listener.count(), kQueued + 1, kGenerousWaitMs);
+    const ProtocolMessage last = link.listener.at(kQueued);
+    QCOMPARE(int(last.cmd), int(CMD_READ_UNIT_STATE));
+    QCOMPARE(int(last.failed), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(last.reply), 8), pattern(8, 7));
 }
 
 void TestProtocol::pollPassCounts_data()

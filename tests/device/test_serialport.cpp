@@ -23,6 +23,8 @@ private slots:
     void openByNumber_data();
     void openByNumber();
     void permissionFailureIsRecognisable();
+    void onlyTerminalsOpen_data();
+    void onlyTerminalsOpen();
     void setPortTransitions();
     void readOnEmptyLineLeavesOutUntouched();
     void exclusiveUse();
@@ -135,11 +137,8 @@ void TestSerialPort::permissionFailureIsRecognisable()
 {
     if (::geteuid() == 0)
         QSKIP("root is never refused by file permissions");
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ttyLocked"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
+    PtyPair locked; // a terminal of ours that nobody may open
+    const QString path = locked.slavePath();
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
     setKdspPorts({path});
 
@@ -147,6 +146,66 @@ void TestSerialPort::permissionFailureIsRecognisable()
     port.setPort(1);
     QVERIFY(!port.open());
     QCOMPARE(port.lastError(), CSerialPort::OpenError::PermissionDenied);
+}
+
+void TestSerialPort::onlyTerminalsOpen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("regular file") << "file" << false;
+    QTest::newRow("empty regular file") << "empty" << false;
+    QTest::newRow("link to a regular file") << "filelink" << false;
+    QTest::newRow("directory") << "dir" << false;
+    QTest::newRow("FIFO") << "fifo" << false;
+    QTest::newRow("/dev/null: a character device but no terminal") << "null" << false;
+    QTest::newRow("link to a terminal") << "ttylink" << true;
+}
+
+// Anything in the port list that is no terminal is an unavailable port, and
+// a file is left as it was.
+void TestSerialPort::onlyTerminalsOpen()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, opens);
+
+    QTemporaryDir dir;
+    UnitEmulator unit;
+    const QByteArray content("a config file, not a serial port\n");
+    const QString file = dir.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind != QLatin1String("empty"))
+            f.write(content);
+    }
+    QString path = file;
+    if (kind == QLatin1String("filelink") || kind == QLatin1String("ttylink")) {
+        path = dir.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(kind == QLatin1String("ttylink") ? unit.portPath() : file, path));
+    } else if (kind == QLatin1String("dir")) {
+        path = dir.path();
+    } else if (kind == QLatin1String("fifo")) {
+        path = dir.filePath(QStringLiteral("fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("null")) {
+        path = QStringLiteral("/dev/null");
+    }
+    setKdspPorts({path});
+
+    CSerialPort port;
+    port.setPort(1);
+    QCOMPARE(port.open(), opens);
+    QCOMPARE(port.isOpen(), opens);
+    if (opens) {
+        QVERIFY(port.writeByte(0x5A));
+        QTRY_COMPARE_WITH_TIMEOUT(unit.received(), QByteArray("\x5A"), kGenerousMs);
+        return;
+    }
+    QCOMPARE(port.lastError(), CSerialPort::OpenError::NotATerminal);
+    QVERIFY(!port.writeByte(0x11));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), kind == QLatin1String("empty") ? QByteArray() : content);
 }
 
 void TestSerialPort::setPortTransitions()

@@ -180,6 +180,15 @@ void UnitEmulator::clearReplies()
     m_default.reset();
 }
 
+void UnitEmulator::alterReply(quint8 cmd, int extraDelayMs, ReplyFault fault)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (extraDelayMs <= 0 && fault == ReplyFault::None)
+        m_alterations.erase(cmd);
+    else
+        m_alterations[cmd] = {std::max(0, extraDelayMs), fault};
+}
+
 QByteArray UnitEmulator::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -226,6 +235,24 @@ void UnitEmulator::send(const QByteArray& bytes, int delayMs)
     queueOutgoing(bytes, delayMs);
 }
 
+void UnitEmulator::startFlood(const QByteArray& pattern)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_floodPattern = pattern.isEmpty() ? QByteArray(1, '\xA5') : deep(pattern);
+    }
+    wake();
+}
+
+void UnitEmulator::stopFlood()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_floodPattern.clear();
+    }
+    wake();
+}
+
 int UnitEmulator::repliesSent() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -246,12 +273,19 @@ void UnitEmulator::queueOutgoing(const QByteArray& bytes, int delayMs)
 void UnitEmulator::run()
 {
     const int master = m_pty.masterFd();
+    constexpr int kFloodChunk = 4096;
     for (;;) {
         int timeout = 100;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop)
                 break;
+            if (m_floodPattern.isEmpty()) {
+                m_floodTx.clear();
+            } else {
+                while (m_floodTx.size() < kFloodChunk)
+                    m_floodTx.append(m_floodPattern.constData(), m_floodPattern.size());
+            }
             // Move what is due to the line, earliest first.
             std::sort(m_outgoing.begin(), m_outgoing.end(), [](const Outgoing& a, const Outgoing& b) {
                 return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.seq < b.seq;
@@ -268,7 +302,8 @@ void UnitEmulator::run()
                 timeout = static_cast<int>(std::clamp<long long>(m_outgoing.front().dueMs - now, 0, 100));
         }
 
-        pollfd fds[2] = {{master, static_cast<short>(POLLIN | (m_tx.isEmpty() ? 0 : POLLOUT)), 0},
+        const bool sending = !m_tx.isEmpty() || !m_floodTx.isEmpty();
+        pollfd fds[2] = {{master, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0},
                          {m_wakePipe[0], POLLIN, 0}};
         const int r = ::poll(fds, 2, timeout);
         if (r < 0) {
@@ -298,10 +333,18 @@ void UnitEmulator::run()
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {
             ::usleep(1000); // no reader on the slave side for a moment: don't spin
         }
+        // Answers first, so a frame is never split by flood bytes.
         if (!m_tx.isEmpty()) {
             const ssize_t n = ::write(master, m_tx.constData(), static_cast<size_t>(m_tx.size()));
             if (n > 0)
                 m_tx.remove(0, static_cast<int>(n));
+        }
+        if (m_tx.isEmpty() && !m_floodTx.isEmpty()) {
+            const ssize_t n = ::write(master, m_floodTx.constData(), static_cast<size_t>(m_floodTx.size()));
+            if (n > 0) {
+                m_floodTx.remove(0, static_cast<int>(n));
+                m_floodSent += n;
+            }
         }
     }
 }
@@ -356,8 +399,11 @@ void UnitEmulator::answer(const EmulatedRequest& request)
 {
     ReplyHandler handler;
     std::optional<EmulatedReply> reply;
+    std::optional<Alteration> alteration;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (auto a = m_alterations.find(request.cmd); a != m_alterations.end())
+            alteration = a->second;
         if (auto h = m_handlers.find(request.cmd); h != m_handlers.end())
             handler = h->second;
         else if (auto f = m_replies.find(request.cmd); f != m_replies.end())
@@ -369,6 +415,11 @@ void UnitEmulator::answer(const EmulatedRequest& request)
         reply = handler(request);
     if (!reply)
         return;
+    if (alteration) {
+        reply->delayMs += alteration->extraDelayMs;
+        if (alteration->fault != ReplyFault::None)
+            reply->fault = alteration->fault;
+    }
     queueOutgoing(reply->encode(request.cmd), reply->delayMs);
 }
 

@@ -33,6 +33,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -124,6 +125,16 @@ public:
     void setDefaultReply(std::optional<EmulatedReply> reply);
     void clearReplies();          // table and default
 
+    // Spoils every later answer to `cmd`, whoever makes it (handler, fixed
+    // or default reply): `extraDelayMs` is added to its delay, and a fault
+    // other than None replaces its own. A delay longer than the request's
+    // poll puts the reply on the line during the next request's poll:
+    //   unit.loadPlausibleUnit();
+    //   unit.alterReply(CMD_READ_DEVICE_SETUP, 280);   // the setup block 280 ms late
+    // Kept by clearReplies() and loadPlausibleUnit(); alterReply(cmd, 0)
+    // undoes it.
+    void alterReply(quint8 cmd, int extraDelayMs, ReplyFault fault = ReplyFault::None);
+
     // A unit that answers everything kdsp asks, with the right reply lengths:
     //  probe / disconnect / every write and parameter command: empty ack;
     //  connect: 00 00 01 01 00 00 0A 01 (no locks, product code 10, S/PDIF);
@@ -152,6 +163,12 @@ public:
     // Puts bytes on the line (after `delayMs`), unasked.
     void send(const QByteArray& bytes, int delayMs = 0);
     int repliesSent() const;                  // answers and send() calls delivered
+    // Streams `pattern` over and over, as fast as the line takes it, until
+    // stopFlood(), which drops what was not written yet. Answers still go
+    // out, each whole between flood bytes; requests are still recorded.
+    void startFlood(const QByteArray& pattern = QByteArray(1, '\xA5'));
+    void stopFlood();
+    long long floodBytesSent() const { return m_floodSent.load(); }
 
 private:
     struct Outgoing {
@@ -176,6 +193,11 @@ private:
     std::map<quint8, ReplyHandler> m_handlers;
     std::map<quint8, EmulatedReply> m_replies;
     std::optional<EmulatedReply> m_default;
+    struct Alteration {
+        int extraDelayMs = 0;
+        ReplyFault fault = ReplyFault::None;
+    };
+    std::map<quint8, Alteration> m_alterations;
     QByteArray m_received;
     QList<EmulatedRequest> m_requests;
     std::vector<Outgoing> m_outgoing;
@@ -184,5 +206,8 @@ private:
 
     QByteArray m_rx;                // emulator thread only: unparsed input
     QByteArray m_tx;                // emulator thread only: bytes being written
+    QByteArray m_floodPattern;      // empty: no flood
+    QByteArray m_floodTx;           // emulator thread only: flood bytes being written
+    std::atomic<long long> m_floodSent{0};
     std::thread m_thread;           // last: starts after the fields above exist
 };
