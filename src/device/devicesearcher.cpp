@@ -215,7 +215,7 @@ void CDeviceSearcher::onMessage(ProtocolMessage *message)
 
     std::lock_guard<std::mutex> chain(m_chainLock);
     const auto it = m_inFlight.constFind(message);
-    const bool ours = it != m_inFlight.constEnd() && it.value() == m_generation;
+    const bool ours = it != m_inFlight.constEnd() && *it == m_generation;
     if (it != m_inFlight.constEnd())
         m_inFlight.erase(it);
     if (message->cmd != CMD_PROBE || !ours)
