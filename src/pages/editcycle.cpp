@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <utility>
+
 void CEditValue::count(int times)
 {
     pending = quint8(qBound(0, int(pending) + times, 255));
@@ -32,6 +34,14 @@ ValueSender groupSender(void (IDEVICE::*setter)(quint8, quint8), quint8 index)
     return [setter, index](quint8 raw) {
         if (g_pTop && g_pTop->device)
             (g_pTop->device->*setter)(index, raw);
+    };
+}
+
+ValueSender upTo(quint8 max, ValueSender send)
+{
+    return [max, send = std::move(send)](quint8 raw) {
+        if (raw <= max)
+            send(raw);
     };
 }
 
@@ -64,13 +74,13 @@ auto valueSignal(CRawDoubleSpinBox*) { return qOverload<double>(&QDoubleSpinBox:
 template<class Box>
 void CEditCycle::bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [&value, slider, box](int v) {
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, box](int v) {
         if (!operatorEdit(slider))
             return;
         value.edit(quint8(v));
         setRawOn(box, value.raw);
     });
-    QObject::connect(box, valueSignal(box), box, [&value, slider, box, flags](auto shown) {
+    QObject::connect(box, valueSignal(box), box, [this, &value, slider, box, flags](auto shown) {
         if (!operatorEdit(box))
             return;
         value.edit(rawFrom(box, shown));
@@ -96,20 +106,57 @@ void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, CRawDouble
 
 void CEditCycle::bindSlider(CEditValue& value, QAbstractSlider* slider)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [&value, slider](int v) {
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider](int v) {
         if (operatorEdit(slider))
             value.edit(quint8(v));
     });
     m_pushers.push_back([&value, slider] { slider->setValue(value.raw); });
 }
 
+void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox* combo)
+{
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, combo](int v) {
+        if (!operatorEdit(slider))
+            return;
+        value.edit(quint8(v));
+        combo->setCurrentIndex(value.raw);
+    });
+    bindCombo(value, combo);
+    m_pushers.back() = [&value, slider, combo] {
+        slider->setValue(value.raw);
+        combo->setCurrentIndex(value.raw);
+    };
+    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [this, &value, slider, combo] {
+        if (operatorEdit(combo))
+            slider->setValue(value.raw);
+    });
+}
+
 void CEditCycle::bindCombo(CEditValue& value, QComboBox* combo)
 {
-    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [&value, combo](int index) {
-        if (operatorEdit(combo))
-            value.edit(quint8(index));
-    });
+    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
+                     [this, &value, combo](int index) {
+                         if (index >= 0 && operatorEdit(combo))
+                             value.edit(quint8(index));
+                     });
     m_pushers.push_back([&value, combo] { combo->setCurrentIndex(value.raw); });
+}
+
+void CEditCycle::bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons, Gate gate)
+{
+    for (QAbstractButton* button : buttons) {
+        QObject::connect(button, &QAbstractButton::clicked, button, [this, &value, buttons, button, gate] {
+            if (gate == Gate::Focus && !operatorEdit(button))
+                return;
+            for (int i = 0; i < buttons.size(); ++i)
+                if (buttons.at(i)->isChecked())
+                    value.edit(quint8(i));
+        });
+    }
+    m_pushers.push_back([&value, buttons] {
+        if (!buttons.isEmpty())
+            buttons.at(qMin(int(value.raw), int(buttons.size()) - 1))->setChecked(true);
+    });
 }
 
 void CEditCycle::bindMute(CEditValue& flag, QAbstractButton* button, const QList<QWidget*>& controls,

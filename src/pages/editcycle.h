@@ -64,6 +64,10 @@ using ValueSender = std::function<void(quint8 raw)>;
 // index, e.g. groupSender(&IDEVICE::setMikeParam, 16).
 ValueSender groupSender(void (IDEVICE::*setter)(quint8, quint8), quint8 index);
 
+// A sender that never puts a value above `max` on the wire (a reloaded byte
+// its control cannot show); the pending edit is consumed all the same.
+ValueSender upTo(quint8 max, ValueSender send);
+
 // A value slot acts only for the operator's own edit: its control has focus.
 bool operatorEdit(const QWidget* control);
 
@@ -77,6 +81,31 @@ public:
         SetBoxBack = 1
     };
     enum class LockMode { Cover, Disable };
+    // Whether a button's click counts only while the button has focus.
+    enum class Gate { Focus, Click };
+
+    // While one lives, values the page shows itself (a reload, values derived
+    // from an edit, refilled lists) are no edits, even in the focused control.
+    class Showing
+    {
+    public:
+        explicit Showing(CEditCycle& cycle)
+            : m_cycle(cycle)
+        {
+            ++m_cycle.m_showing;
+        }
+        ~Showing() { --m_cycle.m_showing; }
+        Showing(const Showing&) = delete;
+        Showing& operator=(const Showing&) = delete;
+
+    private:
+        CEditCycle& m_cycle;
+    };
+    [[nodiscard]] Showing showing() { return Showing(*this); }
+
+    // The gate of this cycle's value slots: the operator's own edit, and
+    // not a value the page is showing.
+    bool operatorEdit(const QWidget* control) const { return m_showing == 0 && ::operatorEdit(control); }
 
     CEditCycle() = default;
     CEditCycle(const CEditCycle&) = delete;
@@ -90,7 +119,14 @@ public:
     void bindPair(CEditValue& value, QAbstractSlider* slider, CRawDoubleSpinBox* box, int flags = 0);
     // A single control holding the raw value.
     void bindSlider(CEditValue& value, QAbstractSlider* slider);
+    // A slider and a list showing the same raw value as its index.
+    void bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox* combo);
+    // A list whose index is the raw value. No item (index -1) is no value.
     void bindCombo(CEditValue& value, QComboBox* combo);
+    // Exclusive buttons: the raw value is the index of the checked one, and
+    // each counted click is one edit. Shown: value 0 checks the first button,
+    // any other value the one at its index (the last beyond the end).
+    void bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons, Gate gate);
     // A checkable mute button: each click sets the flag from the checked state
     // and counts `countPerClick` edits; while the flag is 1 the tick disables
     // `controls`, otherwise it enables them.
@@ -149,4 +185,5 @@ private:
     std::vector<MaxRoute> m_maxRoutes;
     std::vector<Lock> m_locks;
     std::vector<std::function<void()>> m_pushers;
+    int m_showing = 0;
 };
