@@ -33,6 +33,7 @@ FormMikeParams::FormMikeParams(QWidget* parent)
     QTableWidget* table = ui->tablewidget_FBC;
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
+    table->verticalHeader()->setMinimumSectionSize(16); // rows lower than the font would allow
     const int widths[] = {20, 50, 35, 30};
     for (int c = 0; c < 4; ++c)
         table->setColumnWidth(c, widths[c]);
