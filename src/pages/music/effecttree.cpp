@@ -74,7 +74,7 @@ const std::array<std::array<quint8, 20>, 6> ReverbPresetTable = {{
     {0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 2, 2, 2, 2, 0, 0},                           // pre-high-pass, 50 Hz
     {38, 38, 38, 40, 40, 50, 60, 50, 50, 60, 50, 60, 60, 70, 60, 60, 50, 50, 0, 0},         // tone gain, %
     {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 0, 0},         // HDAMP, %
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 22, 25, 28, 38, 0},                       // threshold, %
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 22, 25, 28, 38, 0, 0},                       // threshold, %
 }};
 
 CEffectParamTree::CEffectParamTree(QTreeWidget* tree, CMultSpinBox* box, QComboBox* choices, QSlider* slider)
