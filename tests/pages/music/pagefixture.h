@@ -15,6 +15,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTest>
 
@@ -49,6 +50,24 @@ public:
         if (!w)
             qFatal("no %s", qPrintable(name));
         return w;
+    }
+
+    // What the operator reads off a control: a list's item, a box's text, a
+    // slider's position, a button's checked state, a label.
+    QString shownText(const QString& name) const
+    {
+        QWidget* w = find(name);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            return combo->currentText();
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
+            return box->text();
+        if (auto* slider = qobject_cast<QAbstractSlider*>(w))
+            return QString::number(slider->value());
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->isCheckable())
+            return button->isChecked() ? QStringLiteral("checked") : QStringLiteral("clear");
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        return QString();
     }
 
     // The control's value as the program sets it: no focus, so no edit.
@@ -97,10 +116,17 @@ public:
         return out;
     }
 
-    // The model's observers, to see that a page unregisters.
-    static int observerCount()
+    // Set by the program the values send nothing; set by the operator they
+    // send `sent`, one list of frames per tick.
+    void checkEdit(const QString& control, const QList<double>& values, const QList<QStringList>& sent)
     {
-        return dynamic_cast<CRemoteDevice*>(g_pTop->device)->localDevice()->observerCount();
+        for (double v : values)
+            programSets(control, v);
+        QCOMPARE(ticks(2), QList<QStringList>(2));
+        programSets(control, 0); // where the operator starts from
+        for (double v : values)
+            QVERIFY(operatorSets(control, v));
+        QCOMPARE(ticks(int(sent.size())), sent);
     }
 
     void setLockFlags(quint16 flags)
@@ -108,5 +134,28 @@ public:
         rig->model()->setStatusValue(0, quint8(flags & 0xFF));
         rig->model()->setStatusValue(1, quint8(flags >> 8));
         rig->broadcastFromWorker(REFRESH_STATUS);
+    }
+
+    // `lock` shows the cover and leaves `beneath` without input; `others` do not.
+    void checkCover(const QString& cover, quint16 lock, quint16 others, const QString& beneath)
+    {
+        setLockFlags(lock);
+        QVERIFY(find(cover)->isVisible());
+        QVERIFY(!find(beneath)->isEnabled());
+        setLockFlags(others);
+        QVERIFY(find(cover)->isHidden());
+        QVERIFY(find(beneath)->isEnabled());
+        setLockFlags(0);
+    }
+
+    // A destroyed page is no longer called by the model.
+    void checkUnregisters()
+    {
+        auto* model = dynamic_cast<CRemoteDevice*>(g_pTop->device)->localDevice();
+        const int before = model->observerCount();
+        page.reset();
+        QCOMPARE(model->observerCount(), before - 1);
+        rig->broadcast(REFRESH_PROGRAM_IMAGE);
+        rig->tick();
     }
 };

@@ -128,14 +128,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QList<double>, values);
         QFETCH(Ticks, sent);
-        for (double v : values)
-            f.programSets(control, v);
-        QCOMPARE(f.ticks(2), (Ticks{{}, {}}));
-        f.programSets(control, 0); // back where the operator starts from
-        f.ticks(2);
-        for (double v : values)
-            QVERIFY(f.operatorSets(control, v));
-        QCOMPARE(f.ticks(int(sent.size())), sent);
+        f.checkEdit(control, values, sent);
     }
 
     void pairedControlsFollowAnEdit()
@@ -247,17 +240,8 @@ private slots:
         for (int i = 0; i + 1 < bytes.size(); i += 2)
             g_programImage.setByte(bytes[i], quint8(bytes[i + 1]));
         f.rig->broadcast(REFRESH_PROGRAM_IMAGE);
-        QString text;
-        if (control == QLatin1String("pitch"))
-            text = checkedPitchButtons().join(QLatin1Char(','));
-        else if (auto* combo = qobject_cast<QComboBox*>(f.find(control)))
-            text = combo->currentText();
-        else if (auto* box = qobject_cast<QAbstractSpinBox*>(f.find(control)))
-            text = box->text();
-        else if (auto* slider = qobject_cast<QSlider*>(f.find(control)))
-            text = QString::number(slider->value());
-        else if (auto* radio = qobject_cast<QRadioButton*>(f.find(control)))
-            text = radio->isChecked() ? QStringLiteral("checked") : QString();
+        const QString text = control == QLatin1String("pitch") ? checkedPitchButtons().join(QLatin1Char(','))
+                                                               : f.shownText(control);
         QCOMPARE(text, shown);
         QCOMPARE(f.ticks(3), (Ticks{{}, {}, {}}));
     }
@@ -329,14 +313,7 @@ private slots:
         QCOMPARE(f.find<QSlider>("sldr_music_delay")->maximum(), 42);
     }
 
-    void unregistersWhenDestroyed()
-    {
-        const int before = f.observerCount();
-        f.page.reset();
-        QCOMPARE(f.observerCount(), before - 1);
-        f.rig->broadcast(REFRESH_PROGRAM_IMAGE);
-        f.rig->tick();
-    }
+    void unregistersWhenDestroyed() { f.checkUnregisters(); }
 };
 
 QTEST_MAIN(TestFormMainParams)

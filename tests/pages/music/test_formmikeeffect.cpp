@@ -24,21 +24,7 @@ class TestFormMikeEffect : public QObject
 
     PageFixture<FormMikeEffect> f;
 
-    QString textOf(const QString& name) const
-    {
-        QWidget* w = f.find(name);
-        if (auto* combo = qobject_cast<QComboBox*>(w))
-            return combo->currentText();
-        if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
-            return box->text();
-        if (auto* slider = qobject_cast<QSlider*>(w))
-            return QString::number(slider->value());
-        if (auto* radio = qobject_cast<QRadioButton*>(w))
-            return radio->isChecked() ? QStringLiteral("checked") : QStringLiteral("clear");
-        if (auto* label = qobject_cast<QLabel*>(w))
-            return label->text();
-        return QString();
-    }
+    QString textOf(const QString& name) const { return f.shownText(name); }
     QTreeWidget* tree() const { return f.find<QTreeWidget>("treeWidget"); }
     QTreeWidgetItem* item(int id) const
     {
@@ -144,13 +130,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, shown);
         f.programSets("comboBox_echo_type", 2); // the second echo's controls in view
-        for (double v : values)
-            f.programSets(control, v);
-        QCOMPARE(f.ticks(2), Ticks(2));
-        f.programSets(control, 0);
-        for (double v : values)
-            QVERIFY(f.operatorSets(control, v));
-        QCOMPARE(f.ticks(int(sent.size())), sent);
+        f.checkEdit(control, values, sent);
         if (!box.isEmpty())
             QCOMPARE(textOf(box), shown);
     }
@@ -337,22 +317,10 @@ private slots:
 
     void coverFollowsItsLockBit()
     {
-        f.setLockFlags(LOCK_EFFECT_PARAM);
-        QVERIFY(f.find("THR_param")->isVisible());
-        QVERIFY(!f.find("sld_echo_delay")->isEnabled());
-        f.setLockFlags(LOCK_MIC_PARAM | LOCK_EFFECT_VOL);
-        QVERIFY(f.find("THR_param")->isHidden());
-        QVERIFY(f.find("sld_echo_delay")->isEnabled());
-        f.setLockFlags(0);
+        f.checkCover("THR_param", LOCK_EFFECT_PARAM, LOCK_MIC_PARAM | LOCK_EFFECT_VOL, "sld_echo_delay");
     }
 
-    void unregistersWhenDestroyed()
-    {
-        const int before = f.observerCount();
-        f.page.reset();
-        QCOMPARE(f.observerCount(), before - 1);
-        f.rig->tick();
-    }
+    void unregistersWhenDestroyed() { f.checkUnregisters(); }
 
     // --- The effect parameter tree ---
 

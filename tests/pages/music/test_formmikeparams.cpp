@@ -84,13 +84,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QList<double>, values);
         QFETCH(Ticks, sent);
-        for (double v : values)
-            f.programSets(control, v);
-        QCOMPARE(f.ticks(2), Ticks(2));
-        f.programSets(control, 0);
-        for (double v : values)
-            QVERIFY(f.operatorSets(control, v));
-        QCOMPARE(f.ticks(int(sent.size())), sent);
+        f.checkEdit(control, values, sent);
     }
 
     void oneTickSendsInTheMicrophoneOrder()
@@ -206,22 +200,10 @@ private slots:
 
     void coverFollowsItsLockBit()
     {
-        f.setLockFlags(LOCK_MIC_PARAM);
-        QVERIFY(f.find("THR_mike")->isVisible());
-        QVERIFY(!f.find("comboBox_option")->isEnabled());
-        f.setLockFlags(LOCK_MIC_VOL | LOCK_EFFECT_PARAM);
-        QVERIFY(f.find("THR_mike")->isHidden());
-        QVERIFY(f.find("comboBox_option")->isEnabled());
-        f.setLockFlags(0);
+        f.checkCover("THR_mike", LOCK_MIC_PARAM, LOCK_MIC_VOL | LOCK_EFFECT_PARAM, "comboBox_option");
     }
 
-    void unregistersWhenDestroyed()
-    {
-        const int before = f.observerCount();
-        f.page.reset();
-        QCOMPARE(f.observerCount(), before - 1);
-        f.rig->tick();
-    }
+    void unregistersWhenDestroyed() { f.checkUnregisters(); }
 };
 
 QTEST_MAIN(TestFormMikeParams)

@@ -1,9 +1,6 @@
 #include <QtTest>
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "device/idevice.h"
 #include "device/protocolmessage.h"
@@ -21,21 +18,11 @@ class TestMusicEndToEnd : public QObject
     Q_OBJECT
 
     UnitEmulator m_unit;
-    QTemporaryDir m_dir;
-    QString m_oldDir;
     std::unique_ptr<CMainWindow> m_window;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        QFile config(m_dir.filePath(QStringLiteral("config.txt")));
-        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Text));
-        config.write("Title 1 KaraokeEditor\n");
-        config.close();
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
-
         QVERIFY(m_unit.isValid());
         setKdspPorts({m_unit.portPath()});
         m_unit.loadPlausibleUnit();
@@ -47,7 +34,6 @@ private slots:
     void cleanupTestCase()
     {
         kdsp::finishApplication(std::move(m_window));
-        QDir::setCurrent(m_oldDir);
     }
 
     void pitchButtonReachesTheUnit()
