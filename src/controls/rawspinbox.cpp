@@ -1,15 +1,18 @@
 #include "controls/rawspinbox.h"
 
+#include <cmath>
+
 CRawDoubleSpinBox::CRawDoubleSpinBox(QWidget* parent)
     : QDoubleSpinBox(parent)
 {
 }
 
-void CRawDoubleSpinBox::setRawScale(double scale, double zero)
+void CRawDoubleSpinBox::setRawScale(double scale, double zero, Rounding rounding)
 {
     if (scale != 0.0)
         m_scale = scale;
     m_zero = zero;
+    m_rounding = rounding;
 }
 
 double CRawDoubleSpinBox::shownOf(int raw) const
@@ -21,7 +24,9 @@ quint8 CRawDoubleSpinBox::rawOf(double shown) const
 {
     // Multiplying by the steps per unit keeps decimal steps exact in single
     // precision: 8.7 dB in tenths above 6 dB is 87 - 60 = 27, not 26.99.
-    const float raw = float(shown) * float(1.0 / m_scale) - float(m_zero / m_scale);
+    float raw = float(shown) * float(1.0 / m_scale) - float(m_zero / m_scale);
+    if (m_rounding == Rounding::Nearest)
+        raw = std::round(raw);
     // Truncate toward zero, then keep the low eight bits as a byte does.
     const long whole = raw > 2147483647.0f ? 2147483647L : raw < -2147483647.0f ? -2147483647L : long(raw);
     return quint8(whole & 0xFF);

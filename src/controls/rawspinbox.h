@@ -3,7 +3,8 @@
 // A decimal spin box that shows a raw parameter code as a number:
 // shown = raw * scale + zero (decibels, milliseconds). Reading back forms
 // shown / scale - zero / scale in single precision and truncates it toward
-// zero to eight bits, as the unit's codes are made.
+// zero to eight bits, as the unit's codes are made; a box whose steps are
+// fractions of a unit (tenths of a second) rounds to the nearest code instead.
 
 #include <QDoubleSpinBox>
 #include <QtGlobal>
@@ -14,8 +15,10 @@ class CRawDoubleSpinBox : public QDoubleSpinBox
 public:
     explicit CRawDoubleSpinBox(QWidget* parent = nullptr);
 
+    enum class Rounding { TowardZero, Nearest };
+
     // The mapping; the range and decimals stay as the form sets them.
-    void setRawScale(double scale, double zero);
+    void setRawScale(double scale, double zero, Rounding rounding = Rounding::TowardZero);
     double scale() const { return m_scale; }
     double zero() const { return m_zero; }
 
@@ -29,4 +32,5 @@ public:
 private:
     double m_scale = 1.0;
     double m_zero = 0.0;
+    Rounding m_rounding = Rounding::TowardZero;
 };

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <utility>
+
 void CEditValue::count(int times)
 {
     pending = quint8(qBound(0, int(pending) + times, 255));
@@ -32,6 +34,14 @@ ValueSender groupSender(void (IDEVICE::*setter)(quint8, quint8), quint8 index)
     return [setter, index](quint8 raw) {
         if (g_pTop && g_pTop->device)
             (g_pTop->device->*setter)(index, raw);
+    };
+}
+
+ValueSender upTo(quint8 max, ValueSender send)
+{
+    return [max, send = std::move(send)](quint8 raw) {
+        if (raw <= max)
+            send(raw);
     };
 }
 
@@ -65,13 +75,13 @@ template<class Box>
 void CEditCycle::bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags)
 {
     QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, box](int v) {
-        if (!byOperator(slider))
+        if (!operatorEdit(slider))
             return;
         value.edit(quint8(v));
         setRawOn(box, value.raw);
     });
     QObject::connect(box, valueSignal(box), box, [this, &value, slider, box, flags](auto shown) {
-        if (!byOperator(box))
+        if (!operatorEdit(box))
             return;
         value.edit(rawFrom(box, shown));
         slider->setValue(value.raw);
@@ -97,17 +107,36 @@ void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, CRawDouble
 void CEditCycle::bindSlider(CEditValue& value, QAbstractSlider* slider)
 {
     QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider](int v) {
-        if (byOperator(slider))
+        if (operatorEdit(slider))
             value.edit(quint8(v));
     });
     m_pushers.push_back([&value, slider] { slider->setValue(value.raw); });
+}
+
+void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox* combo)
+{
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, combo](int v) {
+        if (!operatorEdit(slider))
+            return;
+        value.edit(quint8(v));
+        combo->setCurrentIndex(value.raw);
+    });
+    bindCombo(value, combo);
+    m_pushers.back() = [&value, slider, combo] {
+        slider->setValue(value.raw);
+        combo->setCurrentIndex(value.raw);
+    };
+    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [this, &value, slider, combo] {
+        if (operatorEdit(combo))
+            slider->setValue(value.raw);
+    });
 }
 
 void CEditCycle::bindCombo(CEditValue& value, QComboBox* combo)
 {
     QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
                      [this, &value, combo](int index) {
-                         if (byOperator(combo))
+                         if (index >= 0 && operatorEdit(combo))
                              value.edit(quint8(index));
                      });
     m_pushers.push_back([&value, combo] { combo->setCurrentIndex(value.raw); });
@@ -116,7 +145,7 @@ void CEditCycle::bindCombo(CEditValue& value, QComboBox* combo)
 void CEditCycle::bindBox(CEditValue& value, QSpinBox* box, int zero)
 {
     QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), box, [this, &value, box, zero](int shown) {
-        if (byOperator(box))
+        if (operatorEdit(box))
             value.edit(quint8(shown - zero));
     });
     m_pushers.push_back([&value, box, zero] { box->setValue(value.raw + zero); });
@@ -125,7 +154,7 @@ void CEditCycle::bindBox(CEditValue& value, QSpinBox* box, int zero)
 void CEditCycle::bindBox(CEditValue& value, CRawDoubleSpinBox* box)
 {
     QObject::connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), box, [this, &value, box](double shown) {
-        if (byOperator(box))
+        if (operatorEdit(box))
             value.edit(box->rawOf(shown));
     });
     m_pushers.push_back([&value, box] { box->setRaw(value.raw); });
@@ -134,10 +163,27 @@ void CEditCycle::bindBox(CEditValue& value, CRawDoubleSpinBox* box)
 void CEditCycle::bindCheck(CEditValue& value, QAbstractButton* box)
 {
     QObject::connect(box, &QAbstractButton::clicked, box, [this, &value, box] {
-        if (byOperator(box))
+        if (operatorEdit(box))
             value.edit(box->isChecked() ? 1 : 0);
     });
     m_pushers.push_back([&value, box] { box->setChecked(value.raw != 0); });
+}
+
+void CEditCycle::bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons, Gate gate)
+{
+    for (QAbstractButton* button : buttons) {
+        QObject::connect(button, &QAbstractButton::clicked, button, [this, &value, buttons, button, gate] {
+            if (gate == Gate::Focus && !operatorEdit(button))
+                return;
+            for (int i = 0; i < buttons.size(); ++i)
+                if (buttons.at(i)->isChecked())
+                    value.edit(quint8(i));
+        });
+    }
+    m_pushers.push_back([&value, buttons] {
+        if (!buttons.isEmpty())
+            buttons.at(qMin(int(value.raw), int(buttons.size()) - 1))->setChecked(true);
+    });
 }
 
 void CEditCycle::bindMute(CEditValue& flag, QAbstractButton* button, const QList<QWidget*>& controls,

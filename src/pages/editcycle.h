@@ -64,6 +64,10 @@ using ValueSender = std::function<void(quint8 raw)>;
 // index, e.g. groupSender(&IDEVICE::setMikeParam, 16).
 ValueSender groupSender(void (IDEVICE::*setter)(quint8, quint8), quint8 index);
 
+// A sender that never puts a value above `max` on the wire (a reloaded byte
+// its control cannot show); the pending edit is consumed all the same.
+ValueSender upTo(quint8 max, ValueSender send);
+
 // A value slot acts only for the operator's own edit: its control has focus.
 bool operatorEdit(const QWidget* control);
 
@@ -77,6 +81,31 @@ public:
         SetBoxBack = 1
     };
     enum class LockMode { Cover, Disable };
+    // Whether a button's click counts only while the button has focus.
+    enum class Gate { Focus, Click };
+
+    // While one lives, values the page shows itself (a reload, values derived
+    // from an edit, refilled lists) are no edits, even in the focused control.
+    class Showing
+    {
+    public:
+        explicit Showing(CEditCycle& cycle)
+            : m_cycle(cycle)
+        {
+            ++m_cycle.m_showing;
+        }
+        ~Showing() { --m_cycle.m_showing; }
+        Showing(const Showing&) = delete;
+        Showing& operator=(const Showing&) = delete;
+
+    private:
+        CEditCycle& m_cycle;
+    };
+    [[nodiscard]] Showing showing() { return Showing(*this); }
+
+    // The gate of this cycle's value slots: the operator's own edit, and
+    // not a value the page is showing.
+    bool operatorEdit(const QWidget* control) const { return m_showing == 0 && ::operatorEdit(control); }
 
     CEditCycle() = default;
     CEditCycle(const CEditCycle&) = delete;
@@ -90,7 +119,14 @@ public:
     void bindPair(CEditValue& value, QAbstractSlider* slider, CRawDoubleSpinBox* box, int flags = 0);
     // A single control holding the raw value.
     void bindSlider(CEditValue& value, QAbstractSlider* slider);
+    // A slider and a list showing the same raw value as its index.
+    void bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox* combo);
+    // A list whose index is the raw value. No item (index -1) is no value.
     void bindCombo(CEditValue& value, QComboBox* combo);
+    // Exclusive buttons: the raw value is the index of the checked one, and
+    // each counted click is one edit. Shown: value 0 checks the first button,
+    // any other value the one at its index (the last beyond the end).
+    void bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons, Gate gate);
     // A spin box alone: one showing raw + zero (zero 0: the raw code itself),
     // or one that converts the raw code itself.
     void bindBox(CEditValue& value, QSpinBox* box, int zero = 0);
@@ -112,28 +148,6 @@ public:
     QWidget* addCover(QWidget* parent, const QString& name, const QRect& geometry, quint16 lockMask);
     // Shows `widget` (a cover) or disables it while the lock bit is set.
     void followLock(QWidget* widget, quint16 lockMask, LockMode mode);
-
-    // While the returned guard lives the page is showing values (a block from
-    // the unit, a file): what it sets on its controls never counts as an
-    // edit, even on the control the operator holds.
-    class Showing
-    {
-    public:
-        explicit Showing(CEditCycle& cycle)
-            : m_cycle(cycle)
-        {
-            ++m_cycle.m_showing;
-        }
-        ~Showing() { --m_cycle.m_showing; }
-        Showing(const Showing&) = delete;
-        Showing& operator=(const Showing&) = delete;
-
-    private:
-        CEditCycle& m_cycle;
-    };
-    // The focus gate of the bound controls, for the page's own slots: the
-    // operator's edit on `control`, and not a value being shown.
-    bool byOperator(const QWidget* control) const { return m_showing == 0 && operatorEdit(control); }
 
     // REFRESH_STATUS and REFRESH_MAX_LEVEL; every other code is left to the page.
     void refresh(int cmd, int arg1, int arg2);

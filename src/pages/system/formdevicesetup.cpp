@@ -286,7 +286,7 @@ void FormDeviceSetup::on_spinbox_surround_max_valueChanged(int value)
 
 void FormDeviceSetup::on_comboBox_att_currentIndexChanged(int index)
 {
-    if (!m_cycle.byOperator(ui->comboBox_att))
+    if (!m_cycle.operatorEdit(ui->comboBox_att))
         return;
     static constexpr quint8 kAttackSteps[] = {5, 9, 11};
     m_bytes[SETUP_AGC_ATTACK_TIME]->edit(index >= 0 && index < 3 ? kAttackSteps[index] : 9);
@@ -295,13 +295,13 @@ void FormDeviceSetup::on_comboBox_att_currentIndexChanged(int index)
 // The three AGC thresholds stay in strict order, at least 1 dB apart.
 void FormDeviceSetup::on_spinbox_AGC_bigsig_thre_valueChanged(int value)
 {
-    if (m_cycle.byOperator(ui->spinbox_AGC_bigsig_thre))
+    if (m_cycle.operatorEdit(ui->spinbox_AGC_bigsig_thre))
         ui->spinbox_AGC_lowsig_thre->setMaximum(value - 1);
 }
 
 void FormDeviceSetup::on_spinbox_AGC_lowsig_thre_valueChanged(int value)
 {
-    if (!m_cycle.byOperator(ui->spinbox_AGC_lowsig_thre))
+    if (!m_cycle.operatorEdit(ui->spinbox_AGC_lowsig_thre))
         return;
     ui->spinbox_AGC_bigsig_thre->setMinimum(value + 1);
     ui->spinbox_AGC_nosig_thre->setMaximum(value - 1);
@@ -309,7 +309,7 @@ void FormDeviceSetup::on_spinbox_AGC_lowsig_thre_valueChanged(int value)
 
 void FormDeviceSetup::on_spinbox_AGC_nosig_thre_valueChanged(int value)
 {
-    if (m_cycle.byOperator(ui->spinbox_AGC_nosig_thre))
+    if (m_cycle.operatorEdit(ui->spinbox_AGC_nosig_thre))
         ui->spinbox_AGC_lowsig_thre->setMinimum(value + 1);
 }
 
