@@ -1,6 +1,8 @@
 #include "unitemulator.h"
 
 #include "device/protocolmessage.h"
+#include "device/setupblock.h"
+#include "programs/programimage.h"
 
 #include <algorithm>
 #include <array>
@@ -432,8 +434,16 @@ constexpr int kImageSize = 320;
 constexpr int kPartSize = 64;
 constexpr int kNameSize = 15;
 
+// The setup block a unit leaves the factory with, and its three spare bytes.
+QByteArray plausibleSetup()
+{
+    const DeviceSetupBlock block = SetupBlock::startValues();
+    QByteArray setup(reinterpret_cast<const char*>(block.data()), int(block.size()));
+    return setup + QByteArray(3, '\0');
+}
+
 struct PlausibleUnit {
-    QByteArray setup = QByteArray(33, '\0');
+    QByteArray setup = plausibleSetup();
     QByteArray irCodes = QByteArray(58, '\0');
     QByteArray rs232Codes = QByteArray(64, '\0');
     std::array<QByteArray, kPrograms> programs;
@@ -453,6 +463,12 @@ struct PlausibleUnit {
             putGain(64 + 2 * i);      // microphone graphic bands
             putGain(220 + 2 * i);     // music graphic bands
         }
+        // Mid-range volumes, centred balance, the music in its own key.
+        for (const int at : {int(ProgramImage::micVolume), int(ProgramImage::micEffectVolume),
+                             int(ProgramImage::musicVolume)})
+            image[at] = 21;
+        image[ProgramImage::musicBalance] = 20;
+        image[ProgramImage::musicPitch] = 7;
         image[318] = static_cast<char>(0xA5);
         image[319] = static_cast<char>(0x5A);
         for (int p = 0; p < kPrograms; ++p) {

@@ -45,6 +45,8 @@ private slots:
         QByteArray connect = QByteArray::fromHex("0000010100000001");
         connect[6] = 10; // the product the program is made for
         m_unit->setReply(CMD_CONNECT, EmulatedReply::withData(connect));
+        m_unit->setHandler(CMD_READ_DEVICE_SETUP,
+                           [](const EmulatedRequest&) { return EmulatedReply::withData(QByteArray(33, '\0')); });
         QByteArray image(320, '\0');
         image[318] = char(0xA5);
         image[319] = char(0x5A);
