@@ -18,6 +18,7 @@
 #include "device/protocolmessage.h"
 #include "device/remotedevice.h"
 #include "pagerig.h"
+#include "whenmodal.h"
 #include "programs/dialoginputstr.h"
 #include "programs/formprog.h"
 #include "programs/programimage.h"
@@ -121,10 +122,7 @@ private:
     template<class W = QWidget>
     W* find(const char* name) const
     {
-        W* w = page->findChild<W*>(QLatin1String(name));
-        if (!w)
-            qFatal("no %s", name);
-        return w;
+        return requireChild<W>(page.get(), name);
     }
     QPushButton* button(const char* name) const { return find<QPushButton>(name); }
     QTableWidget* userTable() const { return find<QTableWidget>("progwidget"); }
@@ -160,22 +158,16 @@ private:
     // and presses OK or Cancel.
     void answerNameDialog(const QString& text, bool ok, QString* offered = nullptr)
     {
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [=] {
-            auto* dialog = qobject_cast<DialogInputStr*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
-            if (offered)
+        whenModal([=](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+            if (offered && edit)
                 *offered = edit->text();
-            edit->setText(text);
-            QTest::mouseClick(dialog->findChild<QPushButton*>(ok ? QStringLiteral("pushButton")
-                                                                  : QStringLiteral("pushButton_2")),
-                              Qt::LeftButton);
+            if (edit)
+                edit->setText(text);
+            QPushButton* button =
+                modal->findChild<QPushButton*>(ok ? QStringLiteral("pushButton") : QStringLiteral("pushButton_2"));
+            button ? QTest::mouseClick(button, Qt::LeftButton) : void(modal->close());
         });
-        poll->start(10);
     }
 
     void giveInfo(int program, int inUse, const QByteArray& name)

@@ -1,14 +1,11 @@
 #include <QtTest>
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -16,7 +13,9 @@
 #include "device/idevice.h"
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
+#include "configdir.h"
 #include "mainlink.h"
+#include "pagerig.h"
 #include "programs/dialoginputstr.h"
 #include "programs/formprog.h"
 #include "programs/programimage.h"
@@ -25,6 +24,7 @@
 #include "shell/messagebox.h"
 #include "shell/startup.h"
 #include "unitemulator.h"
+#include "whenmodal.h"
 
 // The whole program in-process against the emulated unit on a pseudo-
 // terminal: a program is recalled into every page, stored under a name and
@@ -35,24 +35,14 @@ class TestProgramsOnUnit : public QObject
 
 private:
     UnitEmulator m_unit;
-    QTemporaryDir m_dir;
-    QString m_oldDir;
+    ConfigDir m_config{"Title 1 kdsp\n"};
     std::unique_ptr<CMainWindow> m_window;
 
-    QWidget* page(const char* name) const
-    {
-        auto* w = m_window->findChild<QWidget*>(QLatin1String(name));
-        if (!w)
-            qFatal("no page %s", name);
-        return w;
-    }
+    QWidget* page(const char* name) const { return requireChild(m_window.get(), name); }
     template<class W>
     W* control(const char* pageName, const char* name) const
     {
-        auto* w = page(pageName)->findChild<W*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return requireChild<W>(page(pageName), name);
     }
     QPushButton* progButton(const char* name) const { return control<QPushButton>("formprog", name); }
     QTableWidget* userTable() const { return control<QTableWidget>("formprog", "progwidget"); }
@@ -86,14 +76,7 @@ private:
 private slots:
     void initTestCase()
     {
-        // The program reads its title from config.txt in the working directory.
-        QVERIFY(m_dir.isValid());
-        QFile config(m_dir.filePath(QStringLiteral("config.txt")));
-        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Text));
-        config.write("Title 1 kdsp\n");
-        config.close();
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        QVERIFY(m_config.isValid());
 
         QVERIFY(m_unit.isValid());
         setKdspPorts({m_unit.portPath()});
@@ -112,7 +95,6 @@ private slots:
         g_pTop->device->sendDisconnect();
         QTRY_COMPARE(g_pTop->device->isOnline(), 0);
         kdsp::finishApplication(std::move(m_window));
-        QDir::setCurrent(m_oldDir);
     }
 
     void recallStoreAndDelete()
@@ -154,19 +136,12 @@ private slots:
         tabs->setCurrentIndex(0);
         userTable()->selectRow(6);
         QString offered;
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [&offered, poll] {
-            auto* dialog = qobject_cast<DialogInputStr*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+        whenModal([&offered](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
             offered = edit->text();
             edit->setText(QStringLiteral("Party 中文"));
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
         });
-        poll->start(10);
         QTest::mouseClick(progButton("btn_save"), Qt::LeftButton);
         QCOMPARE(offered, QStringLiteral("Preset "));   // never read from the unit
         const QByteArray name = QByteArray("Party \xd6\xd0\xce\xc4").leftJustified(15, ' ');
