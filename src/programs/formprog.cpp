@@ -1,174 +1,498 @@
 #include "programs/formprog.h"
+#include "ui_formprog.h"
 
-#include <QLabel>
-#include <QListWidget>
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+#include <cstring>
 
 #include "device/idevice.h"
+#include "device/idispwidget.h"
 #include "device/topdevice.h"
+#include "programs/dialoginputstr.h"
 #include "programs/programimage.h"
+#include "programs/unitname.h"
+#include "shell/messagebox.h"
 
 static_assert(ProgramImage::kSize == PROGRAM_IMAGE_SIZE, "program image size");
-static_assert(ProgramImage::kPartSize == PROGRAM_PART_SIZE, "program part size");
 
 namespace {
+constexpr int kProgramSize = PROGRAM_IMAGE_SIZE;
+constexpr int kPartSize = PROGRAM_PART_SIZE;
+constexpr int kParts = PROGRAM_PART_COUNT;
+
 constexpr int kMaxFetchProgram = 48;
-constexpr int kFetchRounds = 100;
-constexpr int kInfoBytes = 17;      // bytes 0..16 of a program information row
+constexpr int kFetchCycles = 100;
+constexpr int kMaxPartProgram = 47;     // part replies of higher programs land here
+constexpr int kMaxPartNumber = 10;
+constexpr int kAckCycles = 100;
+constexpr quint8 kAcked = 100;
+constexpr quint8 kPending = 100;
+constexpr int kInfoBytes = 17;          // program, in use, 15 name bytes
 constexpr int kInfoInUse = 1;
-constexpr int kInfoNameFirst = 2;
+constexpr int kInfoName = 2;
+constexpr int kNameBytes = 15;
+constexpr int kNamedPrograms = 80;      // programs whose names are kept
+constexpr int kPresetNames = 60;        // entries that start as "Preset "
+constexpr int kBusy = 100;
+
+constexpr int kUserRows = FormProg::kUserLast - FormProg::kUserFirst + 1;
+constexpr int kPresetRows = FormProg::kPresetLast - FormProg::kPresetFirst + 1;
+constexpr int kRowHeight = 20;
+
+IDEVICE* model() { return g_pTop->device; }
+
+// The model's busy value for the length of one operation. Operations nest
+// (a recall fetches; a wait may run another click), so each one gives back
+// the value it found: the outermost leaves 0, an inner one keeps its
+// caller's 100.
+class BusyScope
+{
+public:
+    BusyScope()
+        : m_outer(model()->getUiBusy())
+    {
+        model()->setUiBusy(kBusy);
+    }
+    ~BusyScope() { model()->setUiBusy(m_outer); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int m_outer;
+};
+
+QString pick(const QString& zh, const QString& en) { return Language::pick(Language::chinese(), zh, en); }
+
 } // namespace
 
 FormProg::FormProg(QWidget* parent)
     : CPage(parent)
-    , m_parts(UNIT_PROGRAM_COUNT)
-    , m_arrived(UNIT_PROGRAM_COUNT)
+    , ui(std::make_unique<Ui::FormProg>())
+    , m_programStore(size_t(kStoredPrograms) * kProgramSize, 0)
 {
-    for (auto& flags : m_arrived)
-        flags.fill(false);
+    ui->setupUi(this);
 
-    // Opaque: the page is shown over the section pages.
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "FormProg { background-color: rgb(12, 22, 38);"
-        " border: 1px solid rgba(130, 165, 210, 130); border-radius: 4px; }"
-        "QListWidget#programList { background-color: rgb(8, 16, 28); color: rgb(196, 210, 228);"
-        " border: 1px solid rgba(130, 165, 210, 100); }"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    auto* title = new QLabel(QStringLiteral("程式管理"), this);
-    title->setObjectName(QStringLiteral("standInFace"));
-    title->setAlignment(Qt::AlignHCenter);
-    title->setStyleSheet(QStringLiteral("color: rgb(196, 210, 228); font-size: 13px;"));
-    layout->addWidget(title);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("programList"));
-    for (int prog = 1; prog < kInfoPrograms; ++prog)
-        m_list->addItem(QStringLiteral("%1").arg(prog, 2, 10, QLatin1Char('0')));
-    layout->addWidget(m_list);
+    QTableWidget* user = ui->progwidget;
+    user->horizontalHeader()->hide();
+    user->verticalHeader()->hide();
+    user->setColumnWidth(0, 25);
+    user->setColumnWidth(1, 35);
+    user->setColumnWidth(2, 130);
+    for (int r = 0; r < kUserRows; ++r) {
+        user->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+        user->setItem(r, 1, new QTableWidgetItem());
+        user->setRowHeight(r, kRowHeight);
+    }
+    user->selectRow(0);
 
-    m_lockCover = new QWidget(this);
-    m_lockCover->setObjectName(QStringLiteral("lockCover"));
-    m_lockCover->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 120);"));
-    m_lockCover->setAttribute(Qt::WA_StyledBackground);
-    m_lockCover->hide();
+    QTableWidget* presets = ui->effectwidget;
+    presets->horizontalHeader()->hide();
+    presets->verticalHeader()->hide();
+    presets->setColumnWidth(0, 25);
+    presets->setColumnWidth(1, 150);
+    for (int r = 0; r < kPresetRows; ++r) {
+        presets->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+        presets->setRowHeight(r, kRowHeight);
+    }
+    presets->selectRow(0);
 
+    hide();
+
+    m_progress = std::make_unique<QProgressDialog>();
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setModal(true);
+    m_progress->setCancelButton(nullptr);
+    m_progress->setWindowFlags(Qt::ToolTip);
+    m_progress->setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_progress->setValue(100);
+
+    for (int i = 0; i < kPresetNames; ++i)
+        m_programNames[size_t(i)] = QStringLiteral("Preset ");
+
+    ui->THR_prog->setAttribute(Qt::WA_StyledBackground);
+    ui->THR_prog->hide();
+    m_cycle.followLock(ui->THR_prog, LOCK_PROGRAM, CEditCycle::LockMode::Cover);
 }
 
-bool FormProg::partArrived(int program, int part) const
+FormProg::~FormProg() = default;
+
+bool FormProg::online() const
 {
-    if (program < 0 || program >= UNIT_PROGRAM_COUNT || part < 0 || part >= PROGRAM_PART_COUNT)
-        return false;
-    return m_arrived[static_cast<size_t>(program)][static_cast<size_t>(part)];
+    return model()->isOnline() != 0;
+}
+
+bool FormProg::userTab() const
+{
+    return ui->tabWidget->currentIndex() == 0;
+}
+
+int FormProg::selectedProgram() const
+{
+    const int row = userTab() ? ui->progwidget->currentRow() : ui->effectwidget->currentRow();
+    if (row < 0)
+        return -1;
+    return row + (userTab() ? kUserFirst : kPresetFirst);
+}
+
+// ---------------------------------------------------------------------------
+// Whole programs from and to the unit
+
+bool FormProg::fetchProgram(int program)
+{
+    // Numbers outside the page's part flags (negative ones too) mean 1.
+    if (program > kMaxFetchProgram || program < 0)
+        program = 1;
+    BusyScope busy;
+    std::fill_n(m_partFlags[size_t(program)].begin(), 8, quint8(0));
+    model()->requestUnitProgram(program, 0);
+    for (int cycle = 0; cycle < kFetchCycles; ++cycle) {
+        delayMs(5);
+        const bool done = allPartsArrived(program);
+        delayMs(50);
+        if (done)
+            break;
+    }
+    return allPartsArrived(program);
+}
+
+bool FormProg::writeProgramToUnit(const quint8* block, int program)
+{
+    for (int part = 0; part < kParts; ++part) {
+        m_writeAck = 0;
+        ProgramPartData data;
+        std::memcpy(data.data(), block + part * kPartSize, kPartSize);
+        model()->writeUnitProgramPart(program, part, data);
+        for (int cycle = 0; cycle < kAckCycles && m_writeAck <= 5; ++cycle)
+            delayMs(5);
+        if (m_writeAck <= 5)
+            return false;
+        m_writeAck = 0;
+    }
+    return true;
 }
 
 bool FormProg::allPartsArrived(int program) const
 {
-    for (int part = 0; part < PROGRAM_PART_COUNT; ++part)
-        if (!partArrived(program, part))
-            return false;
-    return true;
+    const auto& flags = m_partFlags[size_t(program)];
+    return std::all_of(flags.begin(), flags.begin() + kParts, [](quint8 f) { return f == 1; });
+}
+
+bool FormProg::partArrived(int program, int part) const
+{
+    if (program < 0 || program >= kFlagRows || part < 0 || part >= kFlagColumns)
+        return false;
+    return m_partFlags[size_t(program)][size_t(part)] == 1;
+}
+
+QByteArray FormProg::storedProgram(int program) const
+{
+    if (program < 0 || program >= kStoredPrograms)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(m_programStore.data()) + program * kProgramSize,
+                      kProgramSize);
+}
+
+void FormProg::takePart(int program, int part)
+{
+    // Both numbers come from the unit's reply.
+    if (program < 0 || part < 0)
+        return;
+    program = std::min(program, kMaxPartProgram);
+    part = std::min(part, kMaxPartNumber);
+
+    ProgramPartData data;
+    data.fill(0x20);
+    model()->getProgramPart(quint8(program), quint8(part), data);
+    const size_t slot = size_t(kParts * program + part);
+    std::memcpy(m_programStore.data() + slot * kPartSize, data.data(), kPartSize);
+    m_partFlags[size_t(program)][size_t(part)] = 1;
+
+    // Only a program whose five parts all came in this fetch is published:
+    // a lone last part would mix in what an earlier fetch left in the store.
+    if (part == kParts - 1 && (program == 0 || m_recallPending == kPending) && allPartsArrived(program)) {
+        m_recallPending = 0;
+        publish(program);
+    }
+}
+
+void FormProg::publish(int program)
+{
+    const ProgramImage image =
+        ProgramImage::fromBytes(m_programStore.data() + size_t(program) * kProgramSize);
+    // A block without its end markers is no program: the pages keep the one
+    // they have, and whoever fetched it (the connect flow) hears why.
+    if (!image.hasValidEndMarkers()) {
+        model()->broadcastRefresh(REFRESH_PROGRAM_IMAGE_BAD, image.byte(ProgramImage::endMarker1),
+                                  image.byte(ProgramImage::endMarker2));
+        return;
+    }
+    g_programImage = image;
+    model()->broadcastRefresh(REFRESH_PROGRAM_IMAGE, 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Names and use of the programs
+
+void FormProg::takeInfo(int program)
+{
+    g_pTop->noteReply(CTOPVORX::ReplyProgramInfo);
+    if (program < 0)
+        return;
+    quint8 info[kInfoBytes];
+    for (int i = 0; i < kInfoBytes; ++i)
+        info[i] = model()->getProgramInfoByte(program, i);
+    const int inUse = info[kInfoInUse];
+
+    // The reply reads as text up to its first zero byte; its first two bytes
+    // (program number and use) are no part of the name. Program 0 and an
+    // unused program therefore have no name; blanks the unit padded with stay.
+    QString name;
+    if (program != 0 && inUse != 0) {
+        const char* raw = reinterpret_cast<const char*>(info + kInfoName);
+        name = UnitName::decode(QByteArray(raw, int(qstrnlen(raw, kNameBytes))));
+    }
+    showProgramInfo(program, inUse, name);
+    if (program < kFlagRows)
+        m_inUseFlags[size_t(program)] = quint8(inUse);
+}
+
+void FormProg::showProgramInfo(int program, int inUse, const QString& name)
+{
+    if (program >= 0 && program < kNamedPrograms)
+        m_programNames[size_t(program)] = name;
+    if (program >= kUserFirst && program <= kUserLast) {
+        const int row = program - kUserFirst;
+        if (inUse == 1) {
+            auto* flag = new QTableWidgetItem(QIcon(QStringLiteral(":/buttons/images/but/progflag.png")), QString());
+            ui->progwidget->setItem(row, 1, flag);
+            ui->progwidget->setItem(row, 2, new QTableWidgetItem(name));
+        } else {
+            ui->progwidget->setItem(row, 1, new QTableWidgetItem());
+            ui->progwidget->setItem(row, 2, new QTableWidgetItem(QString()));
+        }
+    } else if (program >= kPresetFirst && program <= kPresetLast) {
+        ui->effectwidget->setItem(program - kPresetFirst, 1, new QTableWidgetItem(name));
+    }
 }
 
 QString FormProg::programName(int program) const
 {
-    if (program < 0 || program >= kInfoPrograms)
+    if (program < 0 || program >= kNameEntries)
         return QString();
-    return m_names[static_cast<size_t>(program)];
+    QString name = m_programNames[size_t(program)];
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return name;
 }
 
 bool FormProg::programInUse(int program) const
 {
-    if (program < 0 || program >= kInfoPrograms)
+    if (program < 0 || program >= kFlagRows)
         return false;
-    return m_inUse[static_cast<size_t>(program)];
+    return m_inUseFlags[size_t(program)] != 0;
 }
 
-bool FormProg::fetchProgram(int program)
+// ---------------------------------------------------------------------------
+// Operator's buttons
+
+void FormProg::startProgress(const QString& title, const QString& label, int value)
 {
-    // Negative numbers would index outside the flags; treat them like the
-    // out-of-range numbers above 48.
-    if (program > kMaxFetchProgram || program < 0)
-        program = 1;
-    IDEVICE* device = g_pTop->device;
-    device->setUiBusy(100);
-    m_arrived[static_cast<size_t>(program)].fill(false);
-    device->requestUnitProgram(program, 0);
-    for (int round = 0; round < kFetchRounds; ++round) {
-        delayMs(5);
-        delayMs(50);
-        if (allPartsArrived(program))
-            break;
+    m_progress->setWindowTitle(title);
+    m_progress->setLabelText(label);
+    m_progress->setWindowFlags(Qt::ToolTip);
+    m_progress->setValue(value);
+}
+
+void FormProg::on_btn_reload_clicked()
+{
+    if (!online())
+        return;
+    m_recallPending = kPending;
+    const int program = selectedProgram();
+    if (program < 0) {
+        m_recallPending = 0;
+        return;
     }
-    device->setUiBusy(0);
-    return allPartsArrived(program);
+    const bool preset = !userTab();
+    {
+        BusyScope busy;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        startProgress(pick(QStringLiteral("调用"), QStringLiteral("Recall")),
+                      pick(QStringLiteral("调用程式..."), QStringLiteral("Recall Program...")), 5);
+        fetchProgram(program);
+        delayMs(10);
+        model()->recallUnitProgram(program);
+        if (preset)
+            delayMs(20);
+        for (int i = 1; i < 100; ++i)
+            m_progress->setValue(i / 2 + 50);
+        m_progress->setValue(100);
+        QApplication::restoreOverrideCursor();
+    }
+    // A recall whose program did not come in completely publishes nothing,
+    // now or later.
+    m_recallPending = 0;
 }
 
-void FormProg::takeProgramPart(int program, int part)
+void FormProg::on_btn_save_clicked()
 {
-    // Both numbers come from the unit's reply.
-    if (program < 0 || program >= UNIT_PROGRAM_COUNT || part < 0 || part >= PROGRAM_PART_COUNT)
+    if (!online())
         return;
-    g_pTop->device->getProgramPart(static_cast<quint8>(program), static_cast<quint8>(part),
-                                   m_parts[static_cast<size_t>(program)][static_cast<size_t>(part)]);
-    m_arrived[static_cast<size_t>(program)][static_cast<size_t>(part)] = true;
-    if (part == PROGRAM_PART_COUNT - 1 && program == 0)
-        publishImage(program);
-}
-
-void FormProg::publishImage(int program)
-{
-    const auto& parts = m_parts[static_cast<size_t>(program)];
-    for (int part = 0; part < PROGRAM_PART_COUNT; ++part)
-        g_programImage.setPart(part, parts[static_cast<size_t>(part)].data());
-    if (g_programImage.hasValidEndMarkers())
-        g_pTop->device->broadcastRefresh(REFRESH_PROGRAM_IMAGE, 0, 0);
-    else
-        g_pTop->device->broadcastRefresh(REFRESH_PROGRAM_IMAGE_BAD,
-                                         g_programImage.byte(ProgramImage::endMarker1),
-                                         g_programImage.byte(ProgramImage::endMarker2));
-}
-
-void FormProg::takeProgramInfo(int program)
-{
-    g_pTop->noteReply(CTOPVORX::ReplyProgramInfo);
-    if (program < 0 || program >= kInfoPrograms)
+    const int program = selectedProgram();
+    if (program < 0)
         return;
-    QByteArray info;
-    for (int i = 0; i < kInfoBytes; ++i)
-        info.append(static_cast<char>(g_pTop->device->getProgramInfoByte(program, i)));
-    m_inUse[static_cast<size_t>(program)] = info.at(kInfoInUse) != 0;
-    QByteArray raw = info.mid(kInfoNameFirst);
-    const int nul = raw.indexOf('\0');
-    if (nul >= 0)
-        raw.truncate(nul);
-    const QString name = QString::fromLocal8Bit(raw).trimmed();
-    m_names[static_cast<size_t>(program)] = name;
-    if (program >= 1 && program <= m_list->count())
-        m_list->item(program - 1)->setText(
-            QStringLiteral("%1  %2").arg(program, 2, 10, QLatin1Char('0')).arg(name));
+    DialogInputStr dialog(this);
+    dialog.setName(m_programNames[size_t(program)]);
+    dialog.exec();
+    dialog.close();
+    if (dialog.resultCode != DialogInputStr::kAccepted)
+        return;
+
+    ProgramName name = blankProgramName();
+    const QByteArray bytes = UnitName::encode(dialog.name, kNameBytes);
+    std::copy(bytes.begin(), bytes.end(), name.begin());
+    model()->storeUnitProgram(program, name);
+    delayMs(300);
+    model()->requestUnitProgramInfo(program);
 }
+
+bool FormProg::askDelete(const QString& text)
+{
+    MessageRequest box;
+    box.icon = QMessageBox::Warning;
+    box.parent = this;
+    box.title = pick(QStringLiteral("删除"), QStringLiteral("Delete"));
+    box.text = text;
+    box.buttons = QMessageBox::Yes | QMessageBox::No;
+    box.buttonTexts = {{QMessageBox::Yes, pick(QStringLiteral("是"), QStringLiteral("Yes"))},
+                       {QMessageBox::No, pick(QStringLiteral("否"), QStringLiteral("No"))}};
+    return showMessage(box) == QMessageBox::Yes;
+}
+
+void FormProg::on_btn_deleta_a_clicked()
+{
+    const int row = ui->progwidget->currentRow();
+    if (!online() || row < 0)
+        return;
+    const int program = row + kUserFirst;
+    if (!askDelete(pick(QStringLiteral("你想删除程式?"), QStringLiteral("Do you Delete this program?"))))
+        return;
+    model()->deleteUnitProgram(program);
+    model()->requestUnitProgramInfo(program);
+}
+
+void FormProg::on_btn_delete_all_clicked()
+{
+    if (!online())
+        return;
+    if (!askDelete(pick(QStringLiteral("删除全部程式?"), QStringLiteral("Delete All program?"))))
+        return;
+    startProgress(pick(QStringLiteral("删除"), QStringLiteral("Delete")),
+                  pick(QStringLiteral("删除全部程式。"), QStringLiteral("Delete All program.")), 0);
+    BusyScope busy;
+    for (int p = kUserFirst; p <= kUserLast; ++p) {
+        m_progress->setValue(3 * p);
+        model()->deleteUnitProgram(p);
+        delayMs(200);
+        model()->requestUnitProgramInfo(p);
+        ui->progwidget->selectRow(p - kUserFirst);
+        delayMs(200);
+    }
+    m_progress->setValue(100);
+    ui->progwidget->selectRow(0);
+}
+
+void FormProg::on_btn_ref_clicked()
+{
+    if (!online())
+        return;
+    if (!userTab()) {
+        for (int p = kPresetFirst; p <= kPresetLast; ++p) {
+            model()->requestUnitProgramInfo(p);
+            delayMs(65);
+            ui->effectwidget->selectRow(p - kPresetFirst);
+        }
+        return;
+    }
+    const QString refresh = pick(QStringLiteral("刷新"), QStringLiteral("Refresh"));
+    startProgress(refresh, refresh, 0);
+    BusyScope busy;
+    for (int p = kUserFirst; p <= kUserLast; ++p) {
+        m_progress->setValue(3 * p);
+        model()->requestUnitProgramInfo(p);
+        delayMs(65);
+        ui->progwidget->selectRow(p - kUserFirst);
+    }
+    m_progress->setValue(100);
+    ui->progwidget->selectRow(0);
+}
+
+void FormProg::on_btnclose_clicked()
+{
+    hide();
+}
+
+// ---------------------------------------------------------------------------
+// Model
 
 void FormProg::onRefresh(int cmd, int arg1, int arg2)
 {
     switch (cmd) {
-    case REFRESH_STATUS: {
-        const StatusRecord status = g_pTop->device->getStatusRecord();
-        m_lockCover->setGeometry(rect());
-        m_lockCover->setVisible((status.lockFlags & LOCK_PROGRAM) != 0);
-        m_lockCover->raise();
+    case REFRESH_STATUS:
+        m_cycle.refresh(cmd, arg1, arg2);
         break;
-    }
     case REFRESH_PROGRAM_WRITTEN:
+        m_writeAck = kAcked;
         ++m_writtenParts;
         break;
     case REFRESH_PROGRAM_PART:
-        takeProgramPart(arg1, arg2);
+        takePart(arg1, arg2);
         break;
     case REFRESH_PROGRAM_INFO:
-        takeProgramInfo(arg1);
+        takeInfo(arg1);
         break;
     default:
         break;
     }
+}
+
+void FormProg::onTimeOut()
+{
+    const int tab = ui->tabWidget->currentIndex();
+    ui->btn_deleta_a->setVisible(tab != 1);
+    ui->btn_delete_all->setVisible(tab != 1);
+    if (tab == 0) {
+        const int entry = ui->progwidget->currentRow() + 1;
+        const bool inUse = entry >= 0 && entry < kFlagRows && m_inUseFlags[size_t(entry)] != 0;
+        for (QWidget* w : {ui->btn_reload, ui->btn_deleta_a, ui->btn_savefile, ui->btn_outtext})
+            w->setVisible(inUse);
+    } else {
+        ui->btn_reload->show();
+        ui->btn_savefile->show();
+        ui->btn_outtext->show();
+        ui->btn_deleta_a->hide();
+    }
+    if (m_shownLanguage.changed())
+        applyLanguage();
+}
+
+void FormProg::applyLanguage()
+{
+    const bool zh = Language::isChinese(model()->getLanguage());
+    const auto text = [zh](const char* chinese, const char* english) {
+        return Language::pick(zh, QString::fromUtf8(chinese), QString::fromUtf8(english));
+    };
+    ui->btn_reload->setText(text("调用", "Load"));
+    ui->btn_save->setText(text("保存到机器", "Save"));
+    ui->btn_deleta_a->setText(text("删除单个程式", "Delete Single"));
+    ui->btn_delete_all->setText(text("删除全部程式", "Delete All"));
+    ui->btn_openfile->setText(text("从电脑导入机器", "Download File"));
+    ui->btn_savefile->setText(text("保存到电脑", "Save File"));
+    ui->btn_ref->setText(text("刷新", "Refresh"));
+    ui->tabWidget->setTabText(0, text("用户程式", "User Program"));
+    ui->tabWidget->setTabText(1, text("预置程式", "Preset Program"));
+    ui->btn_outtext->setText(text("保存参数到文档", "save to doc"));
 }

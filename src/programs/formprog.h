@@ -4,48 +4,99 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "device/unitblocks.h"
+#include "pages/editcycle.h"
+#include "pages/language.h"
 #include "pages/page.h"
 
-class QListWidget;
+class QProgressDialog;
 
-// Frame of the program page, to be filled in. What the connect flow and the
-// other pages rely on already works: it fetches a program's five parts from the
-// unit, publishes program 0 as g_programImage and keeps the program names.
+namespace Ui {
+class FormProg;
+}
+
+// The program page: the unit's 30 user programs and 15 presets by name,
+// recalled, stored under a name and deleted from here. It is also the only
+// reader of whole programs from the unit (fetchProgram) and the only writer
+// of g_programImage: the last part of program 0, or of a recalled program,
+// publishes the program to every page.
 class FormProg : public CPage
 {
     Q_OBJECT
 public:
-    // Programs whose information the unit reports (1..45), plus 0.
-    static constexpr int kInfoPrograms = 46;
+    // Program numbers of the unit.
+    static constexpr int kUserFirst = 1;
+    static constexpr int kUserLast = 30;
+    static constexpr int kPresetFirst = 31;
+    static constexpr int kPresetLast = 45;
 
     explicit FormProg(QWidget* parent = nullptr);
+    ~FormProg() override;
 
     // Requests the five parts of 'program' (above 48 means 1) and waits for
     // them, processing events; true when all five arrived.
     bool fetchProgram(int program);
+    // Sends a 320-byte block to the unit as 'program', part by part, each
+    // after the one before was acknowledged; false at the first part that
+    // was not (the later parts are not sent).
+    bool writeProgramToUnit(const quint8* block, int program);
+
+    // An information reply in the tables, and the name kept for the store dialog.
+    void showProgramInfo(int program, int inUse, const QString& name);
+    void applyLanguage();
 
     bool partArrived(int program, int part) const;
+    // The name of the last information reply, without the unit's blank padding.
     QString programName(int program) const;
     bool programInUse(int program) const;
     int writtenPartCount() const { return m_writtenParts; }
+    // Program 'program' as last read from the unit (320 bytes).
+    QByteArray storedProgram(int program) const;
 
 protected slots:
     void onRefresh(int cmd, int arg1, int arg2) override;
+    void onTimeOut() override;
+
+private slots:
+    void on_btn_reload_clicked();
+    void on_btn_save_clicked();
+    void on_btn_deleta_a_clicked();
+    void on_btn_delete_all_clicked();
+    void on_btn_ref_clicked();
+    void on_btnclose_clicked();
 
 private:
-    void takeProgramPart(int program, int part);
-    void takeProgramInfo(int program);
-    void publishImage(int program);
-    bool allPartsArrived(int program) const;
+    static constexpr int kStoredPrograms = UNIT_PROGRAM_COUNT;
+    static constexpr int kFlagRows = 50;
+    static constexpr int kFlagColumns = 30;
+    static constexpr int kNameEntries = 100;
+    static constexpr int kStagingSize = 400;
 
-    std::vector<std::array<ProgramPartData, PROGRAM_PART_COUNT>> m_parts;
-    std::vector<std::array<bool, PROGRAM_PART_COUNT>> m_arrived;
-    std::array<QString, kInfoPrograms> m_names;
-    std::array<bool, kInfoPrograms> m_inUse{};
+    void takePart(int program, int part);
+    void takeInfo(int program);
+    void publish(int program);
+    bool allPartsArrived(int program) const;
+    bool userTab() const;
+    int selectedProgram() const;
+    void startProgress(const QString& title, const QString& label, int value);
+    bool askDelete(const QString& text);
+    bool online() const;
+
+    std::unique_ptr<Ui::FormProg> ui;
+    CEditCycle m_cycle;
+    // Working buffer of the file import.
+    std::array<quint8, kStagingSize> m_stagingBlock{};
+    // 64-byte slots: part k of program p is slot 5p + k.
+    std::vector<quint8> m_programStore;
+    std::array<std::array<quint8, kFlagColumns>, kFlagRows> m_partFlags{};
+    std::array<quint8, kFlagRows> m_inUseFlags{};
+    quint8 m_writeAck = 0;
+    CLanguageWatch m_shownLanguage{235};
+    std::array<QString, kNameEntries> m_programNames;
+    quint8 m_recallPending = 0;
+    std::unique_ptr<QProgressDialog> m_progress;
     int m_writtenParts = 0;
-    QWidget* m_lockCover = nullptr;
-    QListWidget* m_list = nullptr;
 };

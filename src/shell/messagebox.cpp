@@ -1,5 +1,6 @@
 #include "shell/messagebox.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 
 namespace {
@@ -24,6 +25,9 @@ QMessageBox::StandardButton realBox(const MessageRequest& r)
     QMessageBox box(r.icon, r.title, r.text, r.buttons, r.parent);
     if (r.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(r.defaultButton);
+    for (auto it = r.buttonTexts.cbegin(); it != r.buttonTexts.cend(); ++it)
+        if (QAbstractButton* button = box.button(it.key()))
+            button->setText(it.value());
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

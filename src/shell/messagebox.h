@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 
@@ -16,6 +17,8 @@ struct MessageRequest {
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Own texts for some of the buttons (e.g. the page's language for Yes and No).
+    QMap<QMessageBox::StandardButton, QString> buttonTexts = {};
 };
 
 using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest&)>;

@@ -22,10 +22,7 @@ private:
     template<class W = QWidget>
     W* find(const char* name) const
     {
-        W* w = page->findChild<W*>(QLatin1String(name));
-        if (!w)
-            qFatal("no %s", name);
-        return w;
+        return requireChild<W>(page.get(), name);
     }
     QSlider* slider(const char* name) const { return find<QSlider>(name); }
     CRawDoubleSpinBox* box(const char* name) const { return find<CRawDoubleSpinBox>(name); }

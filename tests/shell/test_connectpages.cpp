@@ -149,14 +149,20 @@ private slots:
         QFETCH(int, marker2);
         QFETCH(bool, valid);
         storeProgramInModel(0, quint8(marker1), quint8(marker2));
+        const ProgramImage before = g_programImage;
         Recorder rec;
         g_pTop->device->addDispWidget(&rec);
         announceParts(0);
         g_pTop->device->removeDispWidget(&rec);
 
-        for (int i : {0, 63, 64, 200, 317})
-            QCOMPARE(int(g_programImage.byte(i)), (i * 7) & 0xFF);
-        QCOMPARE(int(g_programImage.byte(318)), marker1);
+        if (valid) {
+            for (int i : {0, 63, 64, 200, 317})
+                QCOMPARE(int(g_programImage.byte(i)), (i * 7) & 0xFF);
+            QCOMPARE(int(g_programImage.byte(318)), marker1);
+        } else {
+            // A block without its markers is not taken in.
+            QVERIFY(g_programImage.bytes == before.bytes);
+        }
         if (valid) {
             QVERIFY(rec.saw(REFRESH_PROGRAM_IMAGE, 0, 0));
             QVERIFY(!rec.sawCode(REFRESH_PROGRAM_IMAGE_BAD));

@@ -21,30 +21,11 @@
 #include "shell/resources.h"
 #include "mainlink.h"
 #include "unitemulator.h"
+#include "whenmodal.h"
 
 #include <functional>
 
 namespace {
-
-// Runs `act` on the modal widget that `open` starts, as soon as it shows; gives
-// up (and closes whatever is modal) after a few seconds so a test never hangs.
-void whenModal(const std::function<void(QWidget*)>& act)
-{
-    auto* timer = new QTimer;
-    auto* elapsed = new QElapsedTimer;
-    elapsed->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && elapsed->elapsed() < 5000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        delete elapsed;
-        if (modal)
-            act(modal);
-    });
-    timer->start(10);
-}
 
 const QString kAboutText = QStringLiteral("Line one\nLine two\n");
 

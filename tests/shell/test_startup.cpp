@@ -18,6 +18,7 @@
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
+#include "configdir.h"
 #include "mainlink.h"
 #include "unitemulator.h"
 
@@ -45,8 +46,7 @@ class TestStartup : public QObject
 
 private:
     UnitEmulator m_unit;
-    QTemporaryDir m_dir;
-    QString m_oldDir;
+    std::unique_ptr<ConfigDir> m_config;
     std::unique_ptr<CMainWindow> m_window;
 
     QWidget* page(const char* name) const
@@ -65,13 +65,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        QFile config(m_dir.filePath(QStringLiteral("config.txt")));
-        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Text));
-        config.write("Title 1 KaraokeEditor\nAboutText 2\nline one\nline two\n");
-        config.close();
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        m_config = std::make_unique<ConfigDir>("Title 1 KaraokeEditor\nAboutText 2\nline one\nline two\n");
+        QVERIFY(m_config->isValid());
 
         QVERIFY(m_unit.isValid());
         setKdspPorts({m_unit.portPath()});
@@ -86,7 +81,7 @@ private slots:
     {
         kdsp::finishApplication(std::move(m_window));
         QCOMPARE(g_pFormProg, nullptr);
-        QDir::setCurrent(m_oldDir);
+        m_config.reset();
     }
 
     void windowHasSizeTitleAndSkin()

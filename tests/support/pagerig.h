@@ -26,6 +26,17 @@
 
 #include <thread>
 
+// The child `name` of `parent`, as the operator finds a control on a page;
+// a missing one ends the test run, since nothing after it could mean anything.
+template<class W = QWidget>
+W* requireChild(const QObject* parent, const char* name)
+{
+    W* w = parent->findChild<W*>(QLatin1String(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
 class PageRig
 {
 public:

@@ -14,7 +14,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 // What a sender put into one message.
 struct PostedMessage {
@@ -66,9 +69,38 @@ public:
         p.attempts = m->attempts;
         p.queuedBySender = m->queuedBySender;
         p.chained = m->next != nullptr;
-        delete m;
+        Unit unit;
+        IProtocolEvent* listener = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_posted.append(p);
+            unit = m_unit;
+            listener = m_listener;
+        }
+        if (!unit || !listener) {
+            delete m;
+            return;
+        }
+        // Finished as the real engine finishes it: with the unit's reply, or
+        // failed without one, handed over on a worker thread.
+        const std::optional<QByteArray> reply = unit(p);
+        m->failed = reply ? 0 : 1;
+        m->state = reply ? RX_COMPLETE : RX_IDLE;
+        for (int i = 0; reply && i < reply->size() && i < 256; ++i)
+            m->reply[i] = quint8(reply->at(i));
+        std::thread worker([listener, m] { listener->onMessage(m); });
+        worker.join();
+    }
+
+    // What the unit answers to a posted message: its reply data, or nothing.
+    using Unit = std::function<std::optional<QByteArray>(const PostedMessage&)>;
+    // From now on every posted message is answered by `unit` and handed to
+    // `listener`; an empty `unit` goes back to recording only.
+    void answerWith(IProtocolEvent* listener, Unit unit)
+    {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_posted.append(p);
+        m_listener = listener;
+        m_unit = std::move(unit);
     }
 
     QList<PostedMessage> posted() const
@@ -85,6 +117,8 @@ public:
 private:
     mutable std::mutex m_lock;
     QList<PostedMessage> m_posted;
+    Unit m_unit;
+    IProtocolEvent* m_listener = nullptr;
     ISerialPort* m_port = nullptr;
     QList<IProtocolEvent*> m_listeners;
 };

@@ -1,0 +1,173 @@
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <memory>
+
+#include "device/idevice.h"
+#include "device/protocolmessage.h"
+#include "device/topdevice.h"
+#include "configdir.h"
+#include "mainlink.h"
+#include "pagerig.h"
+#include "programs/dialoginputstr.h"
+#include "programs/formprog.h"
+#include "programs/programimage.h"
+#include "shell/globals.h"
+#include "shell/mainwindow.h"
+#include "shell/messagebox.h"
+#include "shell/startup.h"
+#include "unitemulator.h"
+#include "whenmodal.h"
+
+// The whole program in-process against the emulated unit on a pseudo-
+// terminal: a program is recalled into every page, stored under a name and
+// deleted, and the unit sees exactly the frames of these operations.
+class TestProgramsOnUnit : public QObject
+{
+    Q_OBJECT
+
+private:
+    UnitEmulator m_unit;
+    ConfigDir m_config{"Title 1 kdsp\n"};
+    std::unique_ptr<CMainWindow> m_window;
+
+    QWidget* page(const char* name) const { return requireChild(m_window.get(), name); }
+    template<class W>
+    W* control(const char* pageName, const char* name) const
+    {
+        return requireChild<W>(page(pageName), name);
+    }
+    QPushButton* progButton(const char* name) const { return control<QPushButton>("formprog", name); }
+    QTableWidget* userTable() const { return control<QTableWidget>("formprog", "progwidget"); }
+
+    // The frames the unit received once it has `count` of them and the
+    // program has ticked a few times more.
+    QList<EmulatedRequest> requestsAfter(int count)
+    {
+        m_unit.waitForRequests(count, 5000);
+        QTest::qWait(300);
+        return m_unit.takeRequests();
+    }
+
+    // "cmd: payload" of each frame.
+    static QStringList describe(const QList<EmulatedRequest>& requests)
+    {
+        QStringList out;
+        for (const EmulatedRequest& r : requests)
+            out << QStringLiteral("%1: %2")
+                       .arg(r.cmd, 2, 16, QLatin1Char('0'))
+                       .arg(QString::fromLatin1(r.payload.toHex(' ')));
+        return out;
+    }
+
+    static QString cell(QTableWidget* table, int row, int column)
+    {
+        const QTableWidgetItem* item = table->item(row, column);
+        return item ? item->text() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+
+        QVERIFY(m_unit.isValid());
+        setKdspPorts({m_unit.portPath()});
+        m_unit.loadPlausibleUnit();
+        kdsp::prepareStartup();
+        m_window = kdsp::startApplication();
+        QVERIFY(logOnMainLink(1));
+        QTest::qWait(300); // what the pages send on their first ticks online
+        m_unit.clearReceived();
+        QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("btnDevice")), Qt::LeftButton);
+        QTRY_VERIFY(page("formprog")->isVisible());
+        QVERIFY(g_pFormProg);
+    }
+
+    void cleanupTestCase()
+    {
+        g_pTop->device->sendDisconnect();
+        QTRY_COMPARE(g_pTop->device->isOnline(), 0);
+        kdsp::finishApplication(std::move(m_window));
+    }
+
+    void recallStoreAndDelete()
+    {
+        // Preset 3 (program 33) on the unit gets volumes and a feedback level
+        // of its own.
+        QByteArray block(PROGRAM_IMAGE_SIZE, '\0');
+        block[ProgramImage::inUse] = 1;
+        block[ProgramImage::micVolume] = 12;
+        block[ProgramImage::micFbcLevel] = 3;
+        block[ProgramImage::micEffectVolume] = 25;
+        block[ProgramImage::musicVolume] = 17;
+        block[ProgramImage::endMarker1] = char(0xA5);
+        block[ProgramImage::endMarker2] = char(0x5A);
+        QVERIFY(g_pFormProg->writeProgramToUnit(reinterpret_cast<const quint8*>(block.constData()), 33));
+        QCOMPARE(describe(requestsAfter(5)),
+                 (QStringList{"f0: 21 00 " + QString::fromLatin1(block.left(64).toHex(' ')),
+                              "f0: 21 01 " + QString::fromLatin1(block.mid(64, 64).toHex(' ')),
+                              "f0: 21 02 " + QString::fromLatin1(block.mid(128, 64).toHex(' ')),
+                              "f0: 21 03 " + QString::fromLatin1(block.mid(192, 64).toHex(' ')),
+                              "f0: 21 04 " + QString::fromLatin1(block.mid(256, 64).toHex(' '))}));
+
+        // Recall it: the program is read, every page takes its values, the
+        // unit is told to load it, and nothing goes back to the unit.
+        auto* tabs = control<QTabWidget>("formprog", "tabWidget");
+        tabs->setCurrentIndex(1);
+        control<QTableWidget>("formprog", "effectwidget")->selectRow(2);
+        QTest::mouseClick(progButton("btn_reload"), Qt::LeftButton);
+        QCOMPARE(describe(requestsAfter(6)),
+                 (QStringList{"f1: 21 00", "f1: 21 01", "f1: 21 02", "f1: 21 03", "f1: 21 04", "f3: 21"}));
+        QCOMPARE(control<QSlider>("widget_2", "sldrmikevol")->value(), 12);
+        QCOMPARE(control<QComboBox>("widget_2", "comboBox_FBX")->currentIndex(), 3);
+        QCOMPARE(control<QSlider>("widget_2", "sldreffectvol")->value(), 25);
+        QCOMPARE(control<QSlider>("widget_2", "sldrmusicvol")->value(), 17);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(g_programImage.data()), PROGRAM_IMAGE_SIZE), block);
+        QCOMPARE(g_pTop->device->getUiBusy(), 0);
+
+        // Store the current settings as user program 7 under a name.
+        tabs->setCurrentIndex(0);
+        userTable()->selectRow(6);
+        QString offered;
+        whenModal([&offered](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+            offered = edit->text();
+            edit->setText(QStringLiteral("Party 中文"));
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(progButton("btn_save"), Qt::LeftButton);
+        QCOMPARE(offered, QStringLiteral("Preset "));   // never read from the unit
+        const QByteArray name = QByteArray("Party \xd6\xd0\xce\xc4").leftJustified(15, ' ');
+        const QList<EmulatedRequest> stored = requestsAfter(2);
+        QCOMPARE(describe(stored), (QStringList{"f2: 07 " + QString::fromLatin1(name.toHex(' ')), "f6: 07"}));
+        QCOMPARE(stored.first().raw, requestFrameBytes(CMD_STORE_PROGRAM, QByteArray(1, '\7') + name));
+        QTRY_COMPARE(cell(userTable(), 6, 2), QStringLiteral("Party 中文     "));
+        QVERIFY(g_pFormProg->programInUse(7));
+
+        // Delete it again.
+        QList<MessageRequest> boxes;
+        ScopedMessageHandler yes([&boxes](const MessageRequest& r) {
+            boxes << r;
+            return QMessageBox::Yes;
+        });
+        QTRY_VERIFY(progButton("btn_deleta_a")->isVisible());
+        QTest::mouseClick(progButton("btn_deleta_a"), Qt::LeftButton);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(describe(requestsAfter(2)), (QStringList{"f4: 07", "f6: 07"}));
+        QTRY_COMPARE(cell(userTable(), 6, 2), QString());
+        QVERIFY(!g_pFormProg->programInUse(7));
+        // The tick offers no recall of an empty slot.
+        QTRY_VERIFY(progButton("btn_reload")->isHidden());
+    }
+};
+
+QTEST_MAIN(TestProgramsOnUnit)
+#include "test_programsonunit.moc"
