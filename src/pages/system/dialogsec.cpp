@@ -29,6 +29,7 @@ constexpr int kAckDeadlineMs = Logo::kParts * 2 * 200 + 1000;
 Dialogsec::Dialogsec(QWidget* parent)
     : CPageDialog(parent)
     , ui(std::make_unique<Ui::Dialogsec>())
+    , m_ackDeadline(this)
 {
     ui->setupUi(this);
     // Until a picture is read there is nothing to upload but a blank logo.

@@ -47,5 +47,5 @@ private:
     std::array<quint8, 10> m_ackFlags{}; // kAcked once part n was acknowledged
     Logo::Bitmap m_bitmap{};
     quint8 m_uploadMark = 0;             // kUploading until all parts are acknowledged
-    QTimer m_ackDeadline;
+    QTimer m_ackDeadline; // a child, named "ackDeadline"
 };
