@@ -5,18 +5,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "device/idevice.h"
 #include "device/idispwidget.h"
-#include "device/protocol.h"
-#include "device/protocolmessage.h"
-#include "device/topdevice.h"
+#include "emulatedapp.h"
 #include "filefixture.h"
 #include "pages/system/formsystemsetup.h"
 #include "shell/formtoolbutton.h"
-#include "shell/mainwindow.h"
-#include "shell/startup.h"
 #include "shell/widgetdevice.h"
-#include "unitemulator.h"
 
 // The lock tab of the system setup page in the real program, against an
 // emulated unit on a pseudo-terminal: the frames on the unit's side of a
@@ -26,8 +20,7 @@ class TestLockEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<CMainWindow> m_window;
-    std::unique_ptr<UnitEmulator> m_unit;
+    EmulatedApp m_app;
 
     // The unit's answer to the handshake, with its lock flag bytes.
     void unitReportsLocks(quint8 a, quint8 b)
@@ -35,63 +28,33 @@ private:
         QByteArray reply = QByteArray::fromHex("000001010000" "0a01");
         reply[0] = char(a);
         reply[1] = char(b);
-        m_unit->setReply(CMD_CONNECT, EmulatedReply::withData(reply));
+        m_app.unit().setReply(CMD_CONNECT, EmulatedReply::withData(reply));
     }
     // The lock and handshake frames the unit got since the last call, as
     // they were on the line.
     QList<QByteArray> lockFrames()
     {
         QList<QByteArray> out;
-        for (const EmulatedRequest& r : m_unit->takeRequests())
+        for (const EmulatedRequest& r : m_app.unit().takeRequests())
             if (r.cmd == CMD_LOCK || r.cmd == CMD_CONNECT)
                 out << r.raw;
         return out;
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_unit = std::make_unique<UnitEmulator>();
-        QVERIFY(m_unit->isValid());
-        setKdspPorts({m_unit->portPath()});
-        m_unit->loadPlausibleUnit();
-        QByteArray image(320, '\0');
-        image[318] = char(0xA5);
-        image[319] = char(0x5A);
-        m_unit->setHandler(CMD_READ_PROGRAM_PART, [image](const EmulatedRequest& r) {
-            if (r.payload.size() != 2 || quint8(r.payload[1]) > 4)
-                return EmulatedReply::none();
-            return EmulatedReply::withData(r.payload + image.mid(quint8(r.payload[1]) * 64, 64));
-        });
-        kdsp::prepareStartup();
-        m_window = kdsp::startApplication();
-        QVERIFY(m_window);
-    }
-
-    void cleanupTestCase()
-    {
-        IDEVICE* dev = g_pTop->device;
-        if (dev->isOnline()) {
-            dev->sendDisconnect();
-            QTRY_COMPARE_WITH_TIMEOUT(dev->isOnline(), 0, 5000);
-        }
-        if (auto* engine = dynamic_cast<CProtocol*>(g_pTop->protocol))
-            engine->waitIdle(5000);
-        kdsp::finishApplication(std::move(m_window));
-        m_unit.reset();
-        setKdspPorts({});
-    }
+    void initTestCase() { QVERIFY(m_app.start()); }
+    void cleanupTestCase() { m_app.stop(); }
 
     void lockAndUnlock()
     {
         FileFixture boxes;
-        QTest::mouseClick(m_window->container()->form().formtoolbutton->connectButton(), Qt::LeftButton);
+        QTest::mouseClick(m_app.window()->container()->form().formtoolbutton->connectButton(), Qt::LeftButton);
         QCOMPARE(g_pTop->device->isOnline(), 1);
         QCOMPARE(boxes.shown.size(), 0);
         QVERIFY(g_pTop->waitLinkIdle(5000));
-        m_unit->takeRequests();
+        m_app.unit().takeRequests();
 
-        FormSystemSetup* page = m_window->container()->form().formsystemsetup;
+        FormSystemSetup* page = m_app.window()->container()->form().formsystemsetup;
         g_pTop->device->broadcastRefresh(REFRESH_SHOW_PAGE, 2, 0);
         QVERIFY(page->isVisible());
         page->findChild<QTabWidget*>("setuptabWidget")->setCurrentIndex(2);
