@@ -8,6 +8,7 @@
 #include "device/topdevice.h"
 #include "pages/language.h"
 #include "pages/system/blockfile.h"
+#include "pages/system/lockrequest.h"
 #include "shell/messagebox.h"
 
 #include <algorithm>
@@ -57,6 +58,14 @@ void takeFrom(const QVector<CHEXSpinBox*>& boxes, quint8* table)
         table[i] = quint8(boxes[i]->value());
 }
 
+// The lock tab's boxes; bits 6, 7 and 11 have none.
+const std::vector<LockBox> kLockBoxes = {
+    {"checkBox", LOCK_MIC_VOL},     {"checkBox_2", LOCK_MIC_PARAM},    {"checkBox_3", LOCK_EFFECT_PARAM},
+    {"checkBox_4", LOCK_FBC},       {"checkBox_5", LOCK_PROGRAM},      {"checkBox_6", LOCK_EFFECT_VOL},
+    {"checkBox_10", LOCK_MUSIC_VOL}, {"checkBox_11", LOCK_MUSIC_PARAM}, {"checkBox_12", LOCK_MUSIC_PITCH},
+    {"checkBox_14", LOCK_SUB_VOL},  {"checkBox_15", LOCK_SUB_PARAM},   {"checkBox_16", LOCK_CENTER_VOL},
+    {"checkBox_17", LOCK_CENTER_PARAM}};
+
 QByteArray bytesOf(const quint8* table, int size)
 {
     return QByteArray(reinterpret_cast<const char*>(table), size);
@@ -81,6 +90,8 @@ FormSystemSetup::FormSystemSetup(QWidget* parent)
     const IrCodeTable ir = CodeTables::irStart();
     std::copy(ir.begin(), ir.end(), m_irTable.begin());
     ui->btn_unlock->hide();
+    m_lockView = std::make_unique<CLockView>(this, kLockBoxes, ui->lineEdit, ui->btn_lock, ui->btn_unlock,
+                                             ui->groupBox_2);
     m_rs232Table = CodeTables::rs232Start();
 
     showRs232Table();
@@ -196,6 +207,12 @@ void FormSystemSetup::takeRs232Codes()
 void FormSystemSetup::onRefresh(int cmd, int, int)
 {
     switch (cmd) {
+    case REFRESH_STATUS: {
+        const quint16 flags = m_lockView->showStatus();
+        m_lockFlagsA = quint8(flags & 0xFF);
+        m_lockFlagsB = quint8(flags >> 8);
+        break;
+    }
     case REFRESH_IR_CODES:
         g_pTop->noteReply(CTOPVORX::ReplyIrCodes);
         m_irTable = g_pTop->device->getIrCodeTable();
@@ -214,14 +231,31 @@ void FormSystemSetup::onRefresh(int cmd, int, int)
     }
 }
 
+// Both lock buttons do nothing offline; what the unit made of a request
+// shows only in the status record that the handshakes bring back.
 void FormSystemSetup::on_btn_unlock_clicked()
 {
-    // The lock request of the lock tab is not built yet.
+    if (!g_pTop->device->isOnline())
+        return;
+    const auto password = LockRequest::password(this, ui->lineEdit->text(), Language::chinese() ? tr("解锁") : tr("unlock"));
+    if (password)
+        LockRequest::send(LockRecord::unlock(*password));
 }
 
 void FormSystemSetup::on_btn_lock_clicked()
 {
-    // The lock request of the lock tab is not built yet.
+    if (!g_pTop->device->isOnline())
+        return;
+    const bool chinese = Language::chinese();
+    const QString title = chinese ? tr("加锁") : tr("lock");
+    const quint16 flags = m_lockView->ticked();
+    if (flags == 0) {
+        showWarning(this, title, chinese ? tr("请选择加锁选项.") : tr("Please select the lock option."));
+        return;
+    }
+    const auto password = LockRequest::password(this, ui->lineEdit->text(), title);
+    if (password)
+        LockRequest::send(LockRecord::lock(flags, *password));
 }
 
 void FormSystemSetup::on_spinbox_IR1_valueChanged(int value)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CHEXSpinBox;
+class CLockView;
 
 namespace Ui {
 class FormSystemSetup;
@@ -74,6 +75,7 @@ private:
     QString rs232Title() const;
 
     std::unique_ptr<Ui::FormSystemSetup> ui;
+    std::unique_ptr<CLockView> m_lockView;
     QVector<CHEXSpinBox*> m_irEditors;     // byte n - 1 in spinbox_IRn
     QVector<CHEXSpinBox*> m_rs232Editors;  // in byte order
     IrCodeArea m_irTable{};
