@@ -1,5 +1,7 @@
 #include "controls/rawspinbox.h"
 
+#include <cmath>
+
 CRawDoubleSpinBox::CRawDoubleSpinBox(QWidget* parent)
     : QDoubleSpinBox(parent)
 {
@@ -23,4 +25,13 @@ quint8 CRawDoubleSpinBox::rawOf(double shown) const
     // Truncate toward zero, then keep the low eight bits as a byte does.
     const long whole = raw > 2147483647.0f ? 2147483647L : raw < -2147483647.0f ? -2147483647L : long(raw);
     return quint8(whole & 0xFF);
+}
+
+int CRawDoubleSpinBox::rawCodeOf(double shown) const
+{
+    const double raw = (shown - m_zero) / m_scale;
+    // Far below one code, far above the error of the division.
+    constexpr double kNudge = 1e-7;
+    const double whole = std::trunc(raw + (raw < 0 ? -kNudge : kNudge));
+    return int(qBound(-2147483647.0, whole, 2147483647.0));
 }
