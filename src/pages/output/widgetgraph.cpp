@@ -172,7 +172,7 @@ void CWidgetGraph::onRefresh(int cmd, int arg1, int arg2)
         m_channelCurves[k].setVisible(m_curveShown[k] && lockState != 2 && lockState != 4);
     }
     if (!isEqChannel(ch)) {
-        update();
+        ui->widgetCurve->update();
         return;
     }
     updatePointVisibility(ch);
@@ -208,7 +208,8 @@ void CWidgetGraph::onRefresh(int cmd, int arg1, int arg2)
     default:
         break;
     }
-    update();
+    // Only the curves and points change; the scale labels stay.
+    ui->widgetCurve->update();
 }
 
 void CWidgetGraph::redrawChannel(int ch)
@@ -233,7 +234,13 @@ void CWidgetGraph::redrawChannel(int ch)
             calc.bandType = 0;
             calc.bypassed = eqBypass ? 1 : 0;
         }
-        calc.setBand(freq, gain, q);
+        // A drag moves one band: the others keep their curves.
+        if (calc.bandFreq() != freq || calc.bandGain() != gain || calc.bandQ() != q
+            || m_bandDrawn[ch][i].type != calc.bandType || m_bandDrawn[ch][i].bypassed != calc.bypassed
+            || !m_bandDrawn[ch][i].valid) {
+            calc.setBand(freq, gain, q);
+            m_bandDrawn[ch][i] = BandDrawn{true, calc.bandType, calc.bypassed};
+        }
         placeBandPoint(i, freq, gain);
     }
     placeHandle(m_hpfHandle, applyHighPass(ch, HighPassPath::Redraw));

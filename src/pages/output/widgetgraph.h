@@ -74,6 +74,14 @@ private:
     std::array<bool, EQ_CHANNEL_COUNT> m_curveShown{};
     std::array<CChannelCalculator, EQ_CHANNEL_COUNT> m_channelCalcs;
     std::array<std::array<CPEQCalculator, kBandCalcsPerChannel>, EQ_CHANNEL_COUNT> m_bandCalcs;
+    // What each band calculator last computed its curve for.
+    struct BandDrawn
+    {
+        bool valid = false;
+        int type = 0;
+        unsigned char bypassed = 0;
+    };
+    std::array<std::array<BandDrawn, kBandCalcsPerChannel>, EQ_CHANNEL_COUNT> m_bandDrawn{};
     std::array<CXoverCalculator, EQ_CHANNEL_COUNT> m_hpfCalcs;
     std::array<CXoverCalculator, EQ_CHANNEL_COUNT> m_lpfCalcs;
     std::array<CHoverPoint, kGraphBandCount> m_bandPoints;
