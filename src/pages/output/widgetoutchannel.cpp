@@ -813,7 +813,8 @@ void CWidgetOutChannel::showColumns(int ch)
             c.freqLabel->hide();
     }
     for (int k = 1; k <= std::min(n, kGraphBandCount); ++k)
-        m_geq[k - 1].slider->setValue(dev->getGeqGain(ch, k - 1));
+        if (m_geqPending[ch][k - 1].pending == 0)
+            m_geq[k - 1].slider->setValue(dev->getGeqGain(ch, k - 1));
     for (const GeqColumn& c : m_geq)
         c.gainLabel->setText(gainText(c.slider->value()));
     if (ch >= 0 && ch < int(g_eqBandLabels.size())) {
@@ -838,10 +839,17 @@ void CWidgetOutChannel::reloadFromModel()
         const int b = band - 1;
         const int type = dev->getBandType(c, b);
         const int gain = dev->getBandGain(c, b);
-        col.freq->setValue(dev->getBandFreq(c, b));
-        col.gainBox->setRaw(gain);
-        col.gain->setValue(gain);
-        col.q->setValue(dev->getBandQ(c, b));
+        // A control whose edit is not yet served keeps showing it: the
+        // reload must not turn the model's older value into the edit.
+        const PeqPending* pending = isEqChannel(c) ? &m_peqPending[c][b] : nullptr;
+        if (!pending || pending->freq.pending == 0)
+            col.freq->setValue(dev->getBandFreq(c, b));
+        if (!pending || pending->gain.pending == 0) {
+            col.gainBox->setRaw(gain);
+            col.gain->setValue(gain);
+        }
+        if (!pending || pending->q.pending == 0)
+            col.q->setValue(dev->getBandQ(c, b));
         col.q->setVisible(type == 0);
         col.type->setCurrentIndex(type);
         col.bypass->setChecked(dev->getBandBypass(c, b) > 0);
