@@ -58,22 +58,21 @@ CDialogChCopy::~CDialogChCopy() = default;
 
 void CDialogChCopy::onSourceIndexChanged()
 {
-    const int index = checkedIndex(m_sourceButtons);
-    if (index >= 0) {
-        m_source = index;
-        if (m_target == index)
-            m_target = -1;
-    }
-    updateChoices();
+    choose(checkedIndex(m_sourceButtons), m_source, m_target);
 }
 
 void CDialogChCopy::onTargetIndexChanged()
 {
-    const int index = checkedIndex(m_targetButtons);
+    choose(checkedIndex(m_targetButtons), m_target, m_source);
+}
+
+void CDialogChCopy::choose(int index, int& side, int& other)
+{
+    // An output taken by this side is given up by the other.
     if (index >= 0) {
-        m_target = index;
-        if (m_source == index)
-            m_source = -1;
+        side = index;
+        if (other == index)
+            other = -1;
     }
     updateChoices();
 }

@@ -28,6 +28,7 @@ private slots:
     void onChannelCopy();
 
 private:
+    void choose(int index, int& side, int& other);
     void updateChoices();
 
     QPushButton* btnOk = nullptr;

@@ -330,10 +330,8 @@ void CWidgetGraph::hoverPointMoved(CHoverPoint* point)
     if (band >= 0) {
         if (band < PeqBandCountTable[ch])
             dragBand(ch, band, *point);
-    } else if (point == &m_hpfHandle) {
-        dragHighPass(ch, *point);
-    } else if (point == &m_lpfHandle) {
-        dragLowPass(ch, *point);
+    } else if (point == &m_hpfHandle || point == &m_lpfHandle) {
+        dragCrossover(ch, *point, point == &m_lpfHandle);
     }
 }
 
@@ -367,35 +365,27 @@ void CWidgetGraph::dragBand(int ch, int i, const CHoverPoint& point)
     dev->loadBand(ch, i, index, gain, q);
 }
 
-void CWidgetGraph::dragHighPass(int ch, const CHoverPoint& point)
+void CWidgetGraph::dragCrossover(int ch, const CHoverPoint& point, bool lowPass)
 {
-    const int index = tableIndexAtX(point.x, ui->widgetCurve->width(), int(FrequencyHzTable.size()) - 1);
-    int position = index;
-    const CrossoverList list = highPassList(ch);
-    if (!list.isEmpty())
-        position = list.lastBelow(FrequencyHzTable[index]);
-    else if (ch == kSubChannel)
-        position = std::clamp(index, kSubHpfMin, kSubHpfMax);
-    else
-        position = std::min(index, kFrequencyLastIndex);
-    ++m_hpfDragMark;
-    setStoredCrossover(ch, position, false);
-    model()->broadcastRefresh(REFRESH_CURVE, ch, 0);
-}
-
-void CWidgetGraph::dragLowPass(int ch, const CHoverPoint& point)
-{
-    const int index = tableIndexAtX(point.x, ui->widgetCurve->width(), kOffPastTableIndex);
-    int position = index;
-    const CrossoverList list = lowPassList(ch);
-    if (!list.isEmpty())
-        position = index == kOffPastTableIndex ? list.lastPosition() : list.lastAtOrBelow(FrequencyHzTable[index]);
-    else if (ch == kSubChannel)
-        position = std::clamp(index, kSubLpfMin, kSubLpfMax);
-    else
-        position = std::min(index, kFrequencyLastIndex);
-    ++m_lpfDragMark;
-    setStoredCrossover(ch, position, true);
+    // The low-pass may go one past the scale, to its "off" end; the
+    // high-pass to the end of the hertz table.
+    const int last = lowPass ? kOffPastTableIndex : int(FrequencyHzTable.size()) - 1;
+    const int index = tableIndexAtX(point.x, ui->widgetCurve->width(), last);
+    int position = std::min(index, kFrequencyLastIndex);
+    const CrossoverList list = lowPass ? lowPassList(ch) : highPassList(ch);
+    if (!list.isEmpty()) {
+        // High-pass: the last frequency strictly below the pointer; low-pass:
+        // the last at or below it.
+        const double hz = FrequencyHzTable[index];
+        if (!lowPass)
+            position = list.lastBelow(hz);
+        else
+            position = index == kOffPastTableIndex ? list.lastPosition() : list.lastAtOrBelow(hz);
+    } else if (ch == kSubChannel) {
+        position = lowPass ? std::clamp(index, kSubLpfMin, kSubLpfMax) : std::clamp(index, kSubHpfMin, kSubHpfMax);
+    }
+    ++(lowPass ? m_lpfDragMark : m_hpfDragMark);
+    setStoredCrossover(ch, position, lowPass);
     model()->broadcastRefresh(REFRESH_CURVE, ch, 0);
 }
 

@@ -58,8 +58,7 @@ private:
     void placeBandPoint(int i, double hz, double db);
     void placeHandle(CHoverPoint& handle, double hz);
     void dragBand(int ch, int i, const CHoverPoint& point);
-    void dragHighPass(int ch, const CHoverPoint& point);
-    void dragLowPass(int ch, const CHoverPoint& point);
+    void dragCrossover(int ch, const CHoverPoint& point, bool lowPass);
     int bandIndexOf(const CHoverPoint* point) const;
     const CCoordinateCalculator& pointMapping() const { return m_bandCalcs[0][0]; }
 

@@ -103,12 +103,7 @@ CWidgetOutChannel::CWidgetOutChannel(QWidget* parent)
     buildGeqColumns();
 
     // The crossover group's own connections.
-    connect(ui->spbxOutLPFFreq, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CWidgetOutChannel::onOutLPFFreq_changed);
-    connect(ui->cbxHPFSlope, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CWidgetOutChannel::onOutHPFSlope_changed);
-    connect(ui->cbxLPFSlope, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CWidgetOutChannel::onOutLPFSlope_changed);
+    connectCrossoverGroup();
 
     ui->spbxOutHPFFreq_mike->clear();
     for (const QString& label : g_num20To200Labels)
@@ -279,17 +274,22 @@ void CWidgetOutChannel::setControlRanges()
     }
 }
 
-void CWidgetOutChannel::connectControls()
+void CWidgetOutChannel::connectCrossoverGroup()
 {
-    // The group's connections and the list combos' connections by name are
-    // made a second time here: those slots run twice per change.
     connect(ui->spbxOutLPFFreq, qOverload<int>(&QSpinBox::valueChanged), this,
             &CWidgetOutChannel::onOutLPFFreq_changed);
-    connect(ui->sldrOutLPFFreq, &QSlider::valueChanged, this, &CWidgetOutChannel::onOutLPFFreq_changed);
     connect(ui->cbxHPFSlope, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CWidgetOutChannel::onOutHPFSlope_changed);
     connect(ui->cbxLPFSlope, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CWidgetOutChannel::onOutLPFSlope_changed);
+}
+
+void CWidgetOutChannel::connectControls()
+{
+    // The group's connections and the list combos' connections by name are
+    // made a second time here: those slots run twice per change.
+    connectCrossoverGroup();
+    connect(ui->sldrOutLPFFreq, &QSlider::valueChanged, this, &CWidgetOutChannel::onOutLPFFreq_changed);
     connect(ui->ComboBox_MIKE_HPF, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CWidgetOutChannel::on_ComboBox_MIKE_HPF_currentIndexChanged);
     connect(ui->spbxOutLPFFreq_mike, qOverload<int>(&QComboBox::currentIndexChanged), this,

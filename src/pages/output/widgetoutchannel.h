@@ -86,6 +86,7 @@ private:
 
     void buildPeqColumns();
     void buildGeqColumns();
+    void connectCrossoverGroup();
     void connectControls();
     void setControlRanges();
 
