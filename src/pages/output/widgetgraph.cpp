@@ -171,6 +171,9 @@ void CWidgetGraph::onRefresh(int cmd, int arg1, int arg2)
         m_curveShown[k] = k == ch;
         m_channelCurves[k].setVisible(m_curveShown[k] && lockState != 2 && lockState != 4);
     }
+    // The level of gain code 210 + arg1; shown at the next redraw.
+    if (cmd == REFRESH_MAX_LEVEL && (arg2 == 8 || arg2 == 9))
+        m_maxGainLine[arg2 - 8] = (arg1 + 210) / 10.0 - 15.0;
     if (!isEqChannel(ch)) {
         ui->widgetCurve->update();
         return;
@@ -181,11 +184,6 @@ void CWidgetGraph::onRefresh(int cmd, int arg1, int arg2)
     case REFRESH_CHANNEL:
     case REFRESH_CURVE:
         redrawChannel(ch);
-        break;
-    case REFRESH_MAX_LEVEL:
-        // The level of gain code 210 + arg1; shown at the next redraw.
-        if (arg2 == 8 || arg2 == 9)
-            m_maxGainLine[arg2 - 8] = (arg1 + 210) / 10.0 - 15.0;
         break;
     case REFRESH_BAND: {
         updatePointVisibility(ch);
