@@ -2,16 +2,62 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QLineF>
+#include <QPolygonF>
+#include <QVector>
 #include <QPen>
 
 #include "controls/frequencytable.h"
 
 namespace {
+
+// Pen width on the image for a width in the old window's units: the geometric
+// mean of the window's two scales (920 / 900 and 200 / 143).
+constexpr double kPenScale = 1.196;
+
+// Largest distance (pixels) of a dropped point from the line that replaces it.
+constexpr double kSimplifyTolerance = 0.3;
+
+// Greedy run-extension: each kept point starts a run that goes on while every
+// point it skips stays within `tolerance` of the run's chord.
+QPolygonF simplified(const QPolygonF& points, double tolerance)
+{
+    const int n = int(points.size());
+    if (n <= 2)
+        return points;
+    QPolygonF out;
+    out.reserve(n);
+    out << points[0];
+    int anchor = 0;
+    int end = 1;
+    while (end < n - 1) {
+        const int candidate = end + 1;
+        const QPointF a = points[anchor];
+        const QPointF d = points[candidate] - a;
+        const double length = std::hypot(d.x(), d.y());
+        bool fits = true;
+        for (int k = anchor + 1; k < candidate && fits; ++k) {
+            const QPointF p = points[k] - a;
+            const double off = length > 0 ? std::abs(d.x() * p.y() - d.y() * p.x()) / length : std::hypot(p.x(), p.y());
+            fits = off <= tolerance;
+        }
+        if (fits) {
+            end = candidate;
+        } else {
+            out << points[end];
+            anchor = end;
+            end = anchor + 1;
+        }
+    }
+    out << points[n - 1];
+    return out;
+}
 
 QColor withAlpha(QColor color, double alpha)
 {
@@ -91,55 +137,63 @@ void CAudioCurve::render()
     // the GUI thread pool, which costs more than it saves at this size.
     std::memset(m_cache->bits(), 0, static_cast<std::size_t>(m_cache->sizeInBytes()));
 
-    // The painter works in a 900 x 143 window over the 920 x 200 image; scaling every
-    // calculator pixel by (sx, sy) lands it on that pixel, while the pen width stays
-    // in window units.
-    const float sx = 900.0f / 920.0f;
-    const float sy = 143.0f / 200.0f;
+    // Every calculator pixel is a pixel of the image. (The curve was once drawn
+    // through a 900 x 143 window over the 920 x 200 image, which maps each
+    // calculator pixel back onto itself and widens the pen by about a fifth;
+    // the pen below keeps that look without transforming every point.)
     const CCoordinateCalculator& calc = *m_calculator;
-    auto at = [&](int x, int y) { return QPointF(x * sx, y * sy); };
-
-    std::array<int, kFrequencyCount> xs;
-    std::array<int, kFrequencyCount> ys;
-    for (int i = 0; i < kFrequencyCount; ++i) {
-        xs[static_cast<std::size_t>(i)] = calc.indexToX(i);
-        ys[static_cast<std::size_t>(i)] = calc.dbToY(calc.responseAt(calc.indexToFreq(i)));
-    }
     const int last = kFrequencyLastIndex;
-
-    QPainterPath path;
-    if (m_filled) {
-        const int floorY = calc.dbToY(kFillFloorDb);
-        path.moveTo(at(xs[0] - 10, floorY));
-        path.lineTo(at(xs[0] - 10, ys[0]));
-    } else {
-        path.moveTo(at(xs[0], ys[0]));
-    }
-    for (int i = 0; i <= last; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        // Inner points of a level run add nothing to the shape but stroker work.
-        if (i > 0 && i < last && ys[k - 1] == ys[k] && ys[k + 1] == ys[k])
-            continue;
-        path.lineTo(at(xs[k], ys[k]));
-    }
-    if (m_filled) {
-        const int floorY = calc.dbToY(kFillFloorDb);
-        path.lineTo(at(xs[last] + 10, ys[last]));
-        path.lineTo(at(xs[last] + 10, floorY));
-    }
+    std::array<int, kFrequencyCount> ys;
+    for (int i = 0; i <= last; ++i)
+        ys[static_cast<std::size_t>(i)] = calc.dbToY(calc.responseAtIndex(i));
+    QPolygonF points;
+    points.reserve(kFrequencyCount);
+    for (int i = 0; i <= last; ++i)
+        points << QPointF(calc.indexToX(i), ys[static_cast<std::size_t>(i)]);
+    // The stroker's work grows with the points: those that lie within a
+    // fraction of a pixel of a straight run add nothing that shows.
+    QPolygonF line = simplified(points, kSimplifyTolerance);
 
     QPainter painter(m_cache.get());
-    painter.setWindow(0, 0, 900, 143);
     if (m_filled) {
+        // Closed 10 pixels beyond both ends at the floor level, far below the image.
+        const int floorY = calc.dbToY(kFillFloorDb);
+        QPolygonF area;
+        area.reserve(line.size() + 4);
+        area << QPointF(line.first().x() - 10, floorY) << QPointF(line.first().x() - 10, line.first().y());
+        area += line;
+        area << QPointF(line.last().x() + 10, line.last().y()) << QPointF(line.last().x() + 10, floorY);
         // A filled curve is always filled at 0.15, whatever was asked before.
         m_fillAlpha = static_cast<double>(0.15f);
         // Every edge of the fill inside the image lies under the anti-aliased
         // stroke, so the fill itself can skip anti-aliasing (its costliest part).
-        painter.fillPath(path, QBrush(withAlpha(m_fillColor, m_fillAlpha)));
+        // The image is clear, so the fill colour can be written rather than blended.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withAlpha(m_fillColor, m_fillAlpha));
+        painter.drawPolygon(area);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // The stroke runs on to the fill's ends as it always did.
+        line.prepend(QPointF(line.first().x() - 10, line.first().y()));
+        line.append(QPointF(line.last().x() + 10, line.last().y()));
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.strokePath(path, QPen(withAlpha(m_penColor, m_penAlpha), m_penWidth, Qt::SolidLine,
-                                  Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QColor pen = withAlpha(m_penColor, m_penAlpha);
+    if (pen.alpha() == 255) {
+        // Separate segments are many times cheaper to stroke than one joined
+        // polyline; their square ends overlap where a join would be, which an
+        // opaque pen does not show.
+        painter.setPen(QPen(pen, m_penWidth * kPenScale, Qt::SolidLine, Qt::SquareCap));
+        QVector<QLineF> segments;
+        segments.reserve(line.size());
+        for (int k = 1; k < line.size(); ++k)
+            segments << QLineF(line[k - 1], line[k]);
+        painter.drawLines(segments);
+    } else {
+        painter.setPen(QPen(pen, m_penWidth * kPenScale, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        painter.drawPolyline(line);
+    }
     painter.end();
 }
 

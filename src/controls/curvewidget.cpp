@@ -44,8 +44,10 @@ void CCurveWidget::activatePoint(CHoverPoint* point)
 
 CHoverPoint* CCurveWidget::pointAt(const QPoint& pos) const
 {
+    // A marker that is not painted cannot be grabbed: it would change a value
+    // the operator cannot see.
     for (CHoverPoint* point : m_points) {
-        if (point->contains(pos))
+        if (!point->hidden && point->visible && point->contains(pos))
             return point;
     }
     return nullptr;

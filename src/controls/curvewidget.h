@@ -32,7 +32,7 @@ public:
     // Make the marker the active one and move it to the front of the list.
     void activatePoint(CHoverPoint* point);
 
-    // First marker (front to back) whose box holds pos, or null.
+    // First shown marker (front to back) whose box holds pos, or null.
     CHoverPoint* pointAt(const QPoint& pos) const;
 
 signals:

@@ -54,6 +54,9 @@ public:
     virtual int freqToIndex(double hz) const;
     virtual int spareValueMap(double) const { return 0; }
     virtual double responseAt(double hz) const;
+    // The response at a table index: responseAt(indexToFreq(index)), which the
+    // calculators holding a curve per index answer without a search.
+    virtual double responseAtIndex(int index) const { return responseAt(indexToFreq(index)); }
     virtual void setFreqRange(double low, double high);
     virtual void setDbRange(double low, double high);
     virtual void setSize(int width, int height);

@@ -31,3 +31,12 @@ quint8 CRawDoubleSpinBox::rawOf(double shown) const
     const long whole = raw > 2147483647.0f ? 2147483647L : raw < -2147483647.0f ? -2147483647L : long(raw);
     return quint8(whole & 0xFF);
 }
+
+int CRawDoubleSpinBox::rawCodeOf(double shown) const
+{
+    const double raw = (shown - m_zero) / m_scale;
+    // Far below one code, far above the error of the division.
+    constexpr double kNudge = 1e-7;
+    const double whole = std::trunc(raw + (raw < 0 ? -kNudge : kNudge));
+    return int(qBound(-2147483647.0, whole, 2147483647.0));
+}

@@ -26,6 +26,12 @@ public:
     quint8 rawOf(double shown) const;
 
     quint8 raw() const { return rawOf(value()); }
+    // For codes wider than a byte (equaliser gains go to 270): the whole
+    // code, truncated toward zero from the value as shown (which the box has
+    // already rounded to its decimals, so a tenth that binary cannot hold
+    // exactly still lands on its own code).
+    int rawCodeOf(double shown) const;
+    int rawCode() const { return rawCodeOf(value()); }
     void setRaw(int raw) { setValue(shownOf(raw)); }
     void setRawMaximum(int raw) { setMaximum(shownOf(raw)); }
 

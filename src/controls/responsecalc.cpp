@@ -102,6 +102,13 @@ double CPEQCalculator::responseAt(double hz) const
     return m_curve[static_cast<std::size_t>(freqToIndex(hz))];
 }
 
+double CPEQCalculator::responseAtIndex(int index) const
+{
+    if (bypassed)
+        return 0.0;
+    return m_curve[static_cast<std::size_t>(std::clamp(index, 0, kFrequencyLastIndex))];
+}
+
 void CPEQCalculator::setBand(double freq, double gain, double q)
 {
     m_bandFreq = freq;
@@ -128,6 +135,11 @@ void CPEQCalculator::setBand(double freq, double gain, double q)
 double CXoverCalculator::responseAt(double hz) const
 {
     return m_curve[static_cast<std::size_t>(freqToIndex(hz))];
+}
+
+double CXoverCalculator::responseAtIndex(int index) const
+{
+    return m_curve[static_cast<std::size_t>(std::clamp(index, 0, kFrequencyLastIndex))];
 }
 
 void CXoverCalculator::setHighPass(double freq, int type)
@@ -248,6 +260,14 @@ double CChannelCalculator::responseAt(double hz) const
     double sum = 0.0;
     for (const CCoordinateCalculator* member : m_members)
         sum += member->responseAt(hz);
+    return sum;
+}
+
+double CChannelCalculator::responseAtIndex(int index) const
+{
+    double sum = 0.0;
+    for (const CCoordinateCalculator* member : m_members)
+        sum += member->responseAtIndex(index);
     return sum;
 }
 

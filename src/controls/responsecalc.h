@@ -22,6 +22,7 @@ double peakingBiquadLevel(float f0, float gainDb, float q, float fe);
 class CPEQCalculator : public CCoordinateCalculator {
 public:
     double responseAt(double hz) const override;
+    double responseAtIndex(int index) const override;
 
     // Stores the band; recomputes the curve unless bypassed (a bypassed band keeps
     // its old curve, so call again after clearing `bypassed`).
@@ -50,6 +51,7 @@ private:
 class CXoverCalculator : public CCoordinateCalculator {
 public:
     double responseAt(double hz) const override;
+    double responseAtIndex(int index) const override;
 
     // Recompute only when the frequency or the type changed (always the first time).
     virtual void setHighPass(double freq, int type);
@@ -82,6 +84,7 @@ class CChannelCalculator : public CCoordinateCalculator {
 public:
     ~CChannelCalculator() override;
     double responseAt(double hz) const override;
+    double responseAtIndex(int index) const override;
     virtual void addCalculator(CCoordinateCalculator* calculator);
     const QList<CCoordinateCalculator*>& members() const { return m_members; }
 

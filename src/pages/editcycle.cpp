@@ -14,21 +14,6 @@
 
 #include <utility>
 
-void CEditValue::count(int times)
-{
-    pending = quint8(qBound(0, int(pending) + times, 255));
-}
-
-bool CEditValue::takeDue()
-{
-    if (pending == 0)
-        return false;
-    if (pending > 2)
-        pending = 2;
-    --pending;
-    return true;
-}
-
 ValueSender groupSender(void (IDEVICE::*setter)(quint8, quint8), quint8 index)
 {
     return [setter, index](quint8 raw) {

@@ -40,23 +40,41 @@ class QSpinBox;
 class QWidget;
 
 // One parameter a page edits: the unit's raw code, which only the page holds,
-// and the operator edits not yet sent.
-class CEditValue
+// and the operator edits not yet sent. Most codes are one byte; equaliser
+// frequencies and gains are wider (CEditValueOf<int>).
+template<class Raw>
+class CEditValueOf
 {
 public:
-    quint8 raw = 0;
+    Raw raw = 0;
     quint8 pending = 0;
 
     // Counts edits; saturates rather than wrapping after 255 in one tick.
-    void count(int times = 1);
-    void edit(quint8 value, int times = 1)
+    void count(int times = 1) { pending = quint8(qBound(0, int(pending) + times, 255)); }
+    // Counts one edit only while fewer than `limit` are pending.
+    void countBelow(int limit)
+    {
+        if (pending < limit)
+            ++pending;
+    }
+    void edit(Raw value, int times = 1)
     {
         raw = value;
         count(times);
     }
     // One tick: true when the value is to be sent now.
-    bool takeDue();
+    bool takeDue()
+    {
+        if (pending == 0)
+            return false;
+        if (pending > 2)
+            pending = 2;
+        --pending;
+        return true;
+    }
 };
+
+using CEditValue = CEditValueOf<quint8>;
 
 using ValueSender = std::function<void(quint8 raw)>;
 

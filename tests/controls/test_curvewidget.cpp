@@ -71,6 +71,7 @@ private slots:
     void hitBox();
     void pressPicksFrontMarkerAndDragFollows();
     void pressOnEmptySpaceDoesNothing();
+    void hiddenMarkersCannotBeGrabbed();
     void activatePointMovesToFront();
     void activateCurveDimsPreviousTop();
     void wheelOnlyOverActiveMarker_data();
@@ -154,6 +155,33 @@ void TestCurveWidget::pressPicksFrontMarkerAndDragFollows()
     move(&w, QPoint(10, 10));
     QCOMPARE(moved.count(), 2);
     QCOMPARE(QPoint(a.x, a.y), QPoint(100, 50));
+}
+
+// A marker that is not painted must not change a value the operator cannot see.
+void TestCurveWidget::hiddenMarkersCannotBeGrabbed()
+{
+    CCurveWidget w;
+    w.resize(920, 200);
+    CHoverPoint hidden, invisible, shown;
+    hidden.x = 100, hidden.y = 50, hidden.hidden = 1;
+    invisible.x = 100, invisible.y = 50, invisible.visible = 0;
+    shown.x = 300, shown.y = 50;
+    for (CHoverPoint* p : {&hidden, &invisible, &shown})
+        w.appendPoint(p);
+    QSignalSpy actived(&w, &CCurveWidget::hoverActived);
+    QSignalSpy moved(&w, &CCurveWidget::hoverMoved);
+
+    QCOMPARE(w.pointAt(QPoint(100, 50)), nullptr);
+    press(&w, QPoint(100, 50));
+    move(&w, QPoint(200, 80));
+    release(&w, QPoint(200, 80));
+    QCOMPARE(actived.count(), 0);
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(QPoint(invisible.x, invisible.y), QPoint(100, 50));
+
+    // Behind a hidden one, a shown marker is still found.
+    shown.x = 100;
+    QCOMPARE(w.pointAt(QPoint(100, 50)), &shown);
 }
 
 void TestCurveWidget::pressOnEmptySpaceDoesNothing()

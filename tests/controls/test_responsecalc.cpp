@@ -17,6 +17,7 @@ private slots:
     void filterShapesStayFinite();
     void filterSkipsUnchangedSettings();
     void channelSumsMembers();
+    void responseByIndexMatchesByFrequency();
 };
 
 static bool near(double actual, double expected)
@@ -221,6 +222,29 @@ void TestResponseCalc::channelSumsMembers()
     channel.addCalculator(&hp);
     for (double hz : {20.0, 999.0, 1500.0, 20200.0})
         QCOMPARE(channel.responseAt(hz), a.responseAt(hz) + b.responseAt(hz) + hp.responseAt(hz));
+}
+
+// The curve reads responses by table index; it must see what the frequency
+// reading gives, bypassed bands and every member of a sum included.
+void TestResponseCalc::responseByIndexMatchesByFrequency()
+{
+    CPEQCalculator peak, shelf, bypassed;
+    peak.setBand(1000.0, 6.0, 1.0);
+    shelf.bandType = 1;
+    shelf.setBand(300.0, -4.5, 0.7);
+    bypassed.setBand(5000.0, 9.0, 2.0);
+    bypassed.bypassed = 1;
+    CXoverCalculator hp, lp;
+    hp.setHighPass(80.0, 3);
+    lp.setLowPass(12000.0, 2);
+    CChannelCalculator channel;
+    for (CCoordinateCalculator* c : std::initializer_list<CCoordinateCalculator*>{&peak, &shelf, &bypassed, &hp, &lp})
+        channel.addCalculator(c);
+    for (CCoordinateCalculator* c :
+         std::initializer_list<CCoordinateCalculator*>{&peak, &shelf, &bypassed, &hp, &lp, &channel}) {
+        for (int i = 0; i < kFrequencyCount; ++i)
+            QCOMPARE(c->responseAtIndex(i), c->responseAt(c->indexToFreq(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestResponseCalc)

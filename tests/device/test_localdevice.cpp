@@ -182,6 +182,7 @@ void TestLocalDevice::constructionDefaults()
         {"getOutSelectFlag", d.getOutSelectFlag(), 1},
         {"getCurrentChannel", d.getCurrentChannel(), 0},
         {"getCurrentBand", d.getCurrentBand(), 0},
+        {"getCurrentGeqBand", d.getCurrentGeqBand(), 0},
         {"getLink", d.getLink(), 0},
         {"getInputLink", d.getInputLink(), 0},
         {"getLockState", d.getLockState(), 0},

@@ -1,12 +1,95 @@
 #pragma once
 
+#include "controls/audiocurve.h"
+#include "controls/hoverpoint.h"
+#include "controls/responsecalc.h"
+#include "device/eqmodel.h"
+#include "pages/editcycle.h"
+#include "pages/output/eqtables.h"
 #include "pages/page.h"
 
-// Frame of the response graph page, to be filled in: it takes its place
-// in the page container and follows the model, nothing more yet.
+#include <array>
+#include <memory>
+
+namespace Ui {
+class WidgetGraph;
+}
+class QTimer;
+
+// The response graph: the current EQ channel's parametric bands and
+// high-pass drawn as one filled curve, with a point per band and a handle for
+// the high-pass corner. A dragged point changes the model at once; the 50 ms
+// tick sends it (gains every third tick) and a 3 ms timer keeps every page's
+// view of the band in step while it moves. The low-pass is followed but never
+// drawn. Meaningful drags need the page shown: the mapping takes the curve
+// widget's size.
 class CWidgetGraph : public CPage
 {
     Q_OBJECT
 public:
     explicit CWidgetGraph(QWidget* parent = nullptr);
+    ~CWidgetGraph() override;
+
+public slots:
+    void timera_run();
+
+protected slots:
+    void onRefresh(int cmd, int arg1, int arg2) override;
+    void onTimeOut() override;
+
+private slots:
+    void hoverPointMoved(CHoverPoint* point);
+    void hoverPointActived(CHoverPoint* point);
+    void hoverWheelUp(CHoverPoint* point);
+    void hoverWheelDown(CHoverPoint* point);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // When the high-pass is applied, which decides how some channels draw it.
+    enum class HighPassPath { Redraw, Refresh, Resize };
+
+    void updatePointVisibility(int ch);
+    void redrawChannel(int ch);
+    double applyHighPass(int ch, HighPassPath path);
+    void refreshLowPass(int ch);
+    void placeBandPoint(int i, double hz, double db);
+    void placeHandle(CHoverPoint& handle, double hz);
+    void dragBand(int ch, int i, const CHoverPoint& point);
+    void dragCrossover(int ch, const CHoverPoint& point, bool lowPass);
+    int bandIndexOf(const CHoverPoint* point) const;
+    const CCoordinateCalculator& pointMapping() const { return m_bandCalcs[0][0]; }
+
+    static constexpr int kBandCalcsPerChannel = 20;
+
+    std::unique_ptr<Ui::WidgetGraph> ui;
+    // Upper grid line per channel; 12 dB for channel 5, which has no setting.
+    std::array<double, EQ_CHANNEL_COUNT> m_maxGainLine = {9.0, 12.0, 12.0, 12.0, 12.0, 12.0};
+    CCoordinateCalculator m_coordCalc;
+    CCoordinateCurve m_gridCurve;
+    std::array<CAudioCurve, EQ_CHANNEL_COUNT> m_channelCurves;
+    std::array<bool, EQ_CHANNEL_COUNT> m_curveShown{};
+    std::array<CChannelCalculator, EQ_CHANNEL_COUNT> m_channelCalcs;
+    std::array<std::array<CPEQCalculator, kBandCalcsPerChannel>, EQ_CHANNEL_COUNT> m_bandCalcs;
+    // What each band calculator last computed its curve for.
+    struct BandDrawn
+    {
+        bool valid = false;
+        int type = 0;
+        unsigned char bypassed = 0;
+    };
+    std::array<std::array<BandDrawn, kBandCalcsPerChannel>, EQ_CHANNEL_COUNT> m_bandDrawn{};
+    std::array<CXoverCalculator, EQ_CHANNEL_COUNT> m_hpfCalcs;
+    std::array<CXoverCalculator, EQ_CHANNEL_COUNT> m_lpfCalcs;
+    std::array<CHoverPoint, kGraphBandCount> m_bandPoints;
+    CHoverPoint m_hpfHandle;
+    CHoverPoint m_lpfHandle;
+    // Dragged bands not yet sent, per channel: a channel switch loses none.
+    std::array<std::array<CEditValue, kGraphBandCount>, EQ_CHANNEL_COUNT> m_bandPending;
+    int m_hpfDragMark = 0;
+    int m_lpfDragMark = 0;
+    int m_tickCount = 0;
+    QTimer* m_timer = nullptr;
 };

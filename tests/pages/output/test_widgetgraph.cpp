@@ -1,0 +1,315 @@
+#include <QtTest>
+
+#include "controls/audiocurve.h"
+#include "controls/curvewidget.h"
+#include "controls/frequencytable.h"
+#include "device/idispwidget.h"
+#include "device/unitblocks.h"
+#include "outputrig.h"
+#include "pages/output/labeltables.h"
+#include "pages/output/widgetgraph.h"
+#include "pages/output/widgetoutchannel.h"
+#include "shell/startup.h"
+
+// The response graph on a shown page (the mapping takes the curve widget's
+// size): what a drag stores and sends, the crossover handles, the grid line
+// and the cover.
+class TestWidgetGraph : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PageRig> rig;
+    std::unique_ptr<CWidgetGraph> page;
+    CCoordinateCalculator mapping; // the page's pixel mapping, for expected positions
+
+    IDEVICE* model() const { return g_pTop->device; }
+    CCurveWidget* curve() const { return child<CCurveWidget>(page.get(), QStringLiteral("widgetCurve")); }
+    CHoverPoint* point(const QString& label) const
+    {
+        for (CHoverPoint* p : curve()->points())
+            if (p->label == label)
+                return p;
+        qFatal("no point %s", qPrintable(label));
+        return nullptr;
+    }
+    double upperLine() const { return static_cast<CCoordinateCurve*>(curve()->curves().first())->upperLine(); }
+
+    // Presses the point where it is drawn and moves it through `steps`.
+    void drag(const QString& label, const QList<QPoint>& steps)
+    {
+        CHoverPoint* p = point(label);
+        sendMouse(curve(), QEvent::MouseButtonPress, QPoint(p->x, p->y));
+        for (const QPoint& step : steps)
+            sendMouse(curve(), QEvent::MouseMove, step);
+        sendMouse(curve(), QEvent::MouseButtonRelease, steps.isEmpty() ? QPoint() : steps.last());
+    }
+    void select(int ch)
+    {
+        model()->setCurrentChannel(ch);
+        rig->takeSent();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        kdsp::prepareStartup();
+        mapping.setSize(919, 199);
+    }
+
+    void init()
+    {
+        rig = freshRig();
+        page = std::make_unique<CWidgetGraph>();
+        page->resize(1000, 232);
+        QVERIFY(rig->show(page.get()));
+        rig->takeSent();
+    }
+
+    void cleanup()
+    {
+        page.reset();
+        rig.reset();
+    }
+
+    void buildsItsCurvesAndPoints()
+    {
+        QCOMPARE(model()->getCurrentChannel(), 1);
+        QCOMPARE(curve()->geometry(), QRect(40, 7, 920, 200));
+        QCOMPARE(curve()->curves().size(), 7);
+        QCOMPARE(curve()->points().size(), 17);
+        QVERIFY(child(page.get(), QStringLiteral("THR_cur"))->isHidden());
+        QCOMPARE(upperLine(), 12.0);
+        int shown = 0;
+        for (CHoverPoint* p : curve()->points())
+            shown += p->visible;
+        QCOMPARE(shown, 7); // music: seven bands, no handle
+        QCOMPARE(point("4")->x, mapping.freqToX(1000.0));
+        QCOMPARE(point("4")->y, mapping.dbToY(0.0));
+    }
+
+    // Pages built before the graph hear it select the music channel.
+    void constructionSelectsMusicForEarlierPages()
+    {
+        page.reset();
+        model()->setCurrentChannel(3);
+        CWidgetOutChannel earlier;
+        CWidgetGraph graph;
+        QCOMPARE(model()->getCurrentChannel(), 1);
+        QCOMPARE(child<QComboBox>(&earlier, QStringLiteral("spbxOutHPFFreq_mike"))->count(), 38);
+    }
+
+    void dragStoresTheBand_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("gain");
+        QTest::newRow("top-left corner") << 1 << 0 << QPoint(0, 0) << 35 << 270;
+        QTest::newRow("bottom edge") << 1 << 0 << QPoint(460, 199) << 197 << 0;
+        QTest::newRow("right end") << 1 << 0 << QPoint(919, 100) << 394 << 150;
+        QTest::newRow("beyond the right end") << 1 << 0 << QPoint(1500, 100) << 394 << 150;
+        QTest::newRow("left of the scale, +9 dB") << 1 << 0 << QPoint(-30, 50) << 35 << 240;
+        QTest::newRow("-9.05 dB truncates toward 0") << 1 << 0 << QPoint(460, 150) << 197 << 60;
+        QTest::newRow("low shelf capped") << 1 << 1 << QPoint(919, 100) << 382 << 150;
+        QTest::newRow("low shelf far left") << 1 << 1 << QPoint(0, 100) << 35 << 150;
+        QTest::newRow("high shelf floor") << 1 << 2 << QPoint(0, 100) << 65 << 150;
+        QTest::newRow("high shelf right end") << 1 << 2 << QPoint(919, 100) << 394 << 150;
+        QTest::newRow("microphone, +10.85 dB") << 0 << 0 << QPoint(300, 40) << 128 << 258;
+    }
+
+    void dragStoresTheBand()
+    {
+        QFETCH(int, channel);
+        QFETCH(int, type);
+        QFETCH(QPoint, to);
+        QFETCH(int, index);
+        QFETCH(int, gain);
+        select(channel);
+        localModel()->setBandType(channel, 2, type);
+        rig->broadcast(REFRESH_CURVE);
+        drag(QStringLiteral("3"), {QPoint(to.x() / 2, to.y() / 2), to});
+        QCOMPARE(model()->getCurrentBand(), 2);
+        QCOMPARE(model()->getBandFreq(channel, 2), index);
+        QCOMPARE(model()->getBandGain(channel, 2), gain);
+        QCOMPARE(rig->takeSent(), QStringList()); // stored, not yet sent
+    }
+
+    void dragIsSentOnTheBandTicks_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("one step from rest") << 1 << 1;
+        QTest::newRow("several steps") << 4 << 2;
+    }
+
+    void dragIsSentOnTheBandTicks()
+    {
+        QFETCH(int, steps);
+        QFETCH(int, frames);
+        QList<QPoint> path;
+        for (int i = 0; i < steps; ++i)
+            path << QPoint(460 - i, 100);
+        drag(QStringLiteral("3"), path);
+        rig->tick(2);
+        QCOMPARE(rig->takeSent(), QStringList());
+        QStringList sent;
+        rig->tick(10);
+        sent = rig->takeSent();
+        QCOMPARE(sent.size(), frames);
+        const int index = tableIndexAtX(460 - steps + 1, 920);
+        QCOMPARE(sent.first(), QStringLiteral("20: 01 02 %1 00 96 00 20 00").arg(index, 2, 16, QLatin1Char('0')));
+    }
+
+    void offlineDragIsNotSentLater()
+    {
+        rig->setOnline(false);
+        drag(QStringLiteral("2"), {QPoint(300, 60), QPoint(310, 60)});
+        rig->tick(9);
+        rig->setOnline(true);
+        rig->tick(9);
+        QCOMPARE(rig->takeSent(), QStringList());
+    }
+
+    // Channel 0's H handle takes the last list frequency strictly below the
+    // pointer; the L handle the last at or below it.
+    void handleLookups_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("position");
+        QTest::newRow("H at 120 Hz -> 110 Hz") << 0 << "H" << 299 << 10;
+        QTest::newRow("H right of the scale") << 0 << "H" << 2000 << 19;
+        QTest::newRow("H left of the scale") << 0 << "H" << -40 << 0;
+        QTest::newRow("L at 12500 Hz") << 0 << "L" << 861 << 1;
+        QTest::newRow("L right of the scale") << 0 << "L" << 2000 << 16;
+        QTest::newRow("L left of the scale") << 0 << "L" << -40 << 0;
+        QTest::newRow("subwoofer H, low end") << 2 << "H" << 0 << 35;
+        QTest::newRow("subwoofer H, high end") << 2 << "H" << 919 << 238;
+        QTest::newRow("subwoofer L, high end") << 2 << "L" << 919 << 274;
+        QTest::newRow("music L at 12500 Hz") << 1 << "L" << 861 << 9;
+    }
+
+    void handleLookups()
+    {
+        QFETCH(int, channel);
+        QFETCH(QString, handle);
+        QFETCH(int, x);
+        QFETCH(int, position);
+        select(channel);
+        // As the widget reports a drag; the hidden ones cannot be grabbed.
+        CHoverPoint* p = point(handle);
+        p->x = x;
+        p->y = 100;
+        emit curve()->hoverMoved(p);
+        const bool low = handle == QLatin1String("L");
+        QCOMPARE(low ? model()->getLPFFreq(channel) : model()->getHPFFreq(channel), position);
+        QCOMPARE(rig->takeSent(), QStringList());
+        rig->tick();
+        QCOMPARE(rig->takeSent().size(), 1); // the position, once
+        rig->tick(3);
+        QCOMPARE(rig->takeSent(), QStringList());
+    }
+
+    void highPassHandleIsSentOnTheNextTick()
+    {
+        select(0);
+        QVERIFY(point("H")->visible);
+        drag(QStringLiteral("H"), {QPoint(250, 100), QPoint(299, 100)});
+        rig->tick();
+        QCOMPARE(rig->takeSent(), QStringList{"40: 02 0a"});
+        QCOMPARE(point("H")->x, mapping.freqToX(g_micHpfHz[10]));
+    }
+
+    // Hidden points are not drawn and cannot be grabbed.
+    void hiddenPointsTakeNoPress()
+    {
+        CHoverPoint* h = point("H"); // music: hidden
+        const int before = model()->getHPFFreq(1);
+        QVERIFY(!h->visible);
+        drag(QStringLiteral("H"), {QPoint(h->x + 200, h->y)});
+        QCOMPARE(model()->getHPFFreq(1), before);
+        QCOMPARE(curve()->pressedPoint(), nullptr);
+
+        select(0);
+        const int lowPass = model()->getLPFFreq(0);
+        drag(QStringLiteral("L"), {QPoint(10, 100)});
+        QCOMPARE(model()->getLPFFreq(0), lowPass);
+        rig->tick(3);
+        QCOMPARE(rig->takeSent(), QStringList());
+    }
+
+    // Stored positions far past a channel's list (the model's reset leaves
+    // the low-passes at 394) draw as the list's last entry.
+    void positionsPastTheListsDrawAsTheLastEntry()
+    {
+        select(0);
+        QCOMPARE(model()->getLPFFreq(0), 394);
+        rig->broadcast(REFRESH_LPF_FREQ, 0);
+        QCOMPARE(point("L")->x, mapping.freqToX(g_micLpfHz.back()));
+
+        select(1);
+        localModel()->loadHPFFreq(1, 250);
+        rig->broadcast(REFRESH_HPF_FREQ, 1);
+        QCOMPARE(point("H")->x, mapping.freqToX(g_musicHpfHz.back()));
+        localModel()->loadHPFFreq(1, -3);
+        rig->broadcast(REFRESH_HPF_FREQ, 1);
+        QCOMPARE(point("H")->x, mapping.freqToX(g_musicHpfHz.front()));
+    }
+
+    void musicHighPassRedrawsFlatUntilItsRefresh()
+    {
+        localModel()->loadHPFFreq(1, 10);
+        rig->broadcast(REFRESH_CURVE);
+        QCOMPARE(point("H")->x, mapping.freqToX(18.0));
+        rig->broadcast(REFRESH_HPF_FREQ, 1);
+        QCOMPARE(point("H")->x, mapping.freqToX(g_musicHpfHz[10]));
+    }
+
+    void upperLineFollowsTheMaximumLevel()
+    {
+        rig->broadcast(REFRESH_MAX_LEVEL, 40, 8);
+        QCOMPARE(upperLine(), 12.0); // not until the next redraw
+        select(0);
+        QCOMPARE(upperLine(), 10.0);
+        rig->broadcast(REFRESH_MAX_LEVEL, 30, 0);
+        rig->broadcast(REFRESH_CURVE);
+        QCOMPARE(upperLine(), 10.0);
+        select(5); // no setting of its own: 12 dB
+        QCOMPARE(upperLine(), 12.0);
+    }
+
+    void graphicModeDrawsTheGraphicBands()
+    {
+        model()->loadEqMode(1, 1);
+        localModel()->loadGeqGain(1, 3, 210);
+        rig->broadcast(REFRESH_CURVE);
+        for (CHoverPoint* p : curve()->points())
+            QVERIFY(!p->visible);
+        QVERIFY(!curve()->isEnabled());
+        QCOMPARE(point("4")->x, mapping.freqToX(1000.0));
+        QCOMPARE(point("4")->y, mapping.dbToY(6.0));
+        QCOMPARE(point("7")->x, mapping.freqToX(8000.0));
+    }
+
+    void coverFollowsTheChannelsLockBit()
+    {
+        select(2);
+        QWidget* cover = child(page.get(), QStringLiteral("THR_cur"));
+        localModel()->setStatusValue(1, quint8(LOCK_SUB_PARAM >> 8));
+        page->timera_run();
+        QVERIFY(!cover->isHidden());
+        select(1); // the music bit is clear
+        page->timera_run();
+        QVERIFY(cover->isHidden());
+        select(2);
+        localModel()->setStatusValue(1, 0);
+        page->timera_run();
+        QVERIFY(cover->isHidden());
+    }
+};
+
+QTEST_MAIN(TestWidgetGraph)
+#include "test_widgetgraph.moc"
