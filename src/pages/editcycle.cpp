@@ -61,23 +61,43 @@ auto valueSignal(CRawDoubleSpinBox*) { return qOverload<double>(&QDoubleSpinBox:
 
 } // namespace
 
+CEditCycle::~CEditCycle()
+{
+    // The controls may outlive the cycle while their page is torn down.
+    for (const QMetaObject::Connection& c : m_connections)
+        QObject::disconnect(c);
+}
+
+void CEditCycle::hold(const QMetaObject::Connection& connection)
+{
+    m_connections.push_back(connection);
+}
+
+void CEditCycle::edited(CEditValue& value, quint8 raw, int times)
+{
+    value.edit(raw, times);
+    for (const View& view : m_views)
+        if (view.value == &value)
+            view.show(value.raw);
+}
+
 template<class Box>
 void CEditCycle::bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [&value, slider, box](int v) {
+    hold(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, box](int v) {
         if (!operatorEdit(slider))
             return;
-        value.edit(quint8(v));
+        edited(value, quint8(v));
         setRawOn(box, value.raw);
-    });
-    QObject::connect(box, valueSignal(box), box, [&value, slider, box, flags](auto shown) {
+    }));
+    hold(QObject::connect(box, valueSignal(box), box, [this, &value, slider, box, flags](auto shown) {
         if (!operatorEdit(box))
             return;
-        value.edit(rawFrom(box, shown));
+        edited(value, rawFrom(box, shown));
         slider->setValue(value.raw);
         if (flags & SetBoxBack)
             setRawOn(box, slider->value());
-    });
+    }));
     m_pushers.push_back([&value, slider, box] {
         slider->setValue(value.raw);
         setRawOn(box, value.raw);
@@ -94,37 +114,100 @@ void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, CRawDouble
     bindPairOf(value, slider, box, flags);
 }
 
+void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox* combo)
+{
+    hold(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, combo](int v) {
+        if (!operatorEdit(slider))
+            return;
+        edited(value, quint8(v));
+        combo->setCurrentIndex(value.raw);
+    }));
+    hold(QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
+                     [this, &value, slider, combo](int index) {
+                         if (!operatorEdit(combo))
+                             return;
+                         edited(value, quint8(index));
+                         slider->setValue(value.raw);
+                     }));
+    m_pushers.push_back([&value, slider, combo] {
+        slider->setValue(value.raw);
+        combo->setCurrentIndex(value.raw);
+    });
+}
+
 void CEditCycle::bindSlider(CEditValue& value, QAbstractSlider* slider)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [&value, slider](int v) {
+    hold(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider](int v) {
         if (operatorEdit(slider))
-            value.edit(quint8(v));
-    });
+            edited(value, quint8(v));
+    }));
     m_pushers.push_back([&value, slider] { slider->setValue(value.raw); });
 }
 
 void CEditCycle::bindCombo(CEditValue& value, QComboBox* combo)
 {
-    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [&value, combo](int index) {
-        if (operatorEdit(combo))
-            value.edit(quint8(index));
-    });
+    hold(QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
+                     [this, &value, combo](int index) {
+                         if (operatorEdit(combo))
+                             edited(value, quint8(index));
+                     }));
     m_pushers.push_back([&value, combo] { combo->setCurrentIndex(value.raw); });
+}
+
+void CEditCycle::bindSpinBox(CEditValue& value, QSpinBox* box)
+{
+    hold(QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), box, [this, &value, box](int v) {
+        if (operatorEdit(box))
+            edited(value, quint8(v));
+    }));
+    m_pushers.push_back([&value, box] { box->setValue(value.raw); });
 }
 
 void CEditCycle::bindMute(CEditValue& flag, QAbstractButton* button, const QList<QWidget*>& controls,
                           int countPerClick)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [&flag, button, countPerClick] {
-        flag.edit(button->isChecked() ? 1 : 0, countPerClick);
-    });
+    hold(QObject::connect(button, &QAbstractButton::clicked, button, [this, &flag, button, countPerClick] {
+        edited(flag, button->isChecked() ? 1 : 0, countPerClick);
+    }));
     m_mutes.push_back(Mute{&flag, controls});
     m_pushers.push_back([&flag, button] { button->setChecked(flag.raw != 0); });
 }
 
-void CEditCycle::followMaxLevel(int target, QAbstractSlider* slider, QWidget* box)
+void CEditCycle::bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons)
 {
-    m_maxRoutes.push_back(MaxRoute{target, [slider, box](int max) {
+    for (QAbstractButton* button : buttons) {
+        hold(QObject::connect(button, &QAbstractButton::clicked, button, [this, &value, buttons] {
+            int chosen = 0;
+            for (int i = 0; i < buttons.size(); ++i)
+                if (buttons[i]->isChecked())
+                    chosen = i;
+            edited(value, quint8(chosen));
+        }));
+    }
+    // A value past the last button checks the last one (any non-zero phase
+    // is 180 degrees, any non-zero switch is on).
+    m_pushers.push_back([&value, buttons] {
+        if (buttons.isEmpty())
+            return;
+        const int chosen = qMin(int(value.raw), int(buttons.size()) - 1);
+        // The chosen one first: an exclusive group keeps its checked button.
+        buttons[chosen]->setChecked(true);
+        for (int i = 0; i < buttons.size(); ++i)
+            if (i != chosen)
+                buttons[i]->setChecked(false);
+    });
+}
+
+void CEditCycle::bindView(CEditValue& value, std::function<void(quint8)> show)
+{
+    m_views.push_back(View{&value, show});
+    m_pushers.push_back([&value, show] { show(value.raw); });
+}
+
+void CEditCycle::followMaxLevel(int target, QAbstractSlider* slider, QWidget* box, int ceiling)
+{
+    m_maxRoutes.push_back(MaxRoute{target, [slider, box, ceiling](int arg1) {
+                                       const int max = qMin(arg1, ceiling);
                                        if (slider)
                                            slider->setMaximum(max);
                                        if (auto* raw = qobject_cast<CRawDoubleSpinBox*>(box))

@@ -23,6 +23,7 @@
 // Everything here runs on the GUI thread.
 
 #include <QList>
+#include <QMetaObject>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -79,6 +80,7 @@ public:
     enum class LockMode { Cover, Disable };
 
     CEditCycle() = default;
+    ~CEditCycle();
     CEditCycle(const CEditCycle&) = delete;
     CEditCycle& operator=(const CEditCycle&) = delete;
 
@@ -88,9 +90,19 @@ public:
     // A slider or knob and the spin box that shows the same raw value.
     void bindPair(CEditValue& value, QAbstractSlider* slider, QSpinBox* box, int flags = 0);
     void bindPair(CEditValue& value, QAbstractSlider* slider, CRawDoubleSpinBox* box, int flags = 0);
+    // A slider and a selector whose item index is the same raw value.
+    void bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox* combo);
     // A single control holding the raw value.
     void bindSlider(CEditValue& value, QAbstractSlider* slider);
     void bindCombo(CEditValue& value, QComboBox* combo);
+    void bindSpinBox(CEditValue& value, QSpinBox* box);
+    // Exclusive buttons (radio buttons) that choose the raw value by their
+    // position in `buttons`: a click on any of them counts one edit, with no
+    // focus test, and the value becomes the position of the checked one.
+    void bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons);
+    // Something else that shows the value (a curve): told after every
+    // operator edit through a bound control and on every push.
+    void bindView(CEditValue& value, std::function<void(quint8 raw)> show);
     // A checkable mute button: each click sets the flag from the checked state
     // and counts `countPerClick` edits; while the flag is 1 the tick disables
     // `controls`, otherwise it enables them.
@@ -98,8 +110,9 @@ public:
                   int countPerClick = 1);
 
     // REFRESH_MAX_LEVEL for `target` sets the maximum of both controls to the
-    // raw arg1 (the box in its own units). Minimums and raw values stay.
-    void followMaxLevel(int target, QAbstractSlider* slider, QWidget* box);
+    // raw arg1 (the box in its own units), at most `ceiling`. Minimums and raw
+    // values stay.
+    void followMaxLevel(int target, QAbstractSlider* slider, QWidget* box, int ceiling = 255);
 
     // A THR_ cover over the controls of one lockable function, made after
     // them so it lies above, hidden until its lock bit (a LOCK_ mask) is set.
@@ -121,6 +134,9 @@ public:
 private:
     template<class Box>
     void bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags);
+    void hold(const QMetaObject::Connection& connection);
+    // An operator edit: store, count, tell the views.
+    void edited(CEditValue& value, quint8 raw, int times = 1);
 
     struct Entry
     {
@@ -137,6 +153,11 @@ private:
         int target;
         std::function<void(int)> apply;
     };
+    struct View
+    {
+        const CEditValue* value;
+        std::function<void(quint8)> show;
+    };
     struct Lock
     {
         QWidget* widget;
@@ -147,6 +168,8 @@ private:
     std::deque<Entry> m_entries; // stable addresses for the pages' pointers
     std::vector<Mute> m_mutes;
     std::vector<MaxRoute> m_maxRoutes;
+    std::vector<View> m_views;
     std::vector<Lock> m_locks;
     std::vector<std::function<void()>> m_pushers;
+    std::vector<QMetaObject::Connection> m_connections;
 };
