@@ -5,9 +5,11 @@
 
 #include "pagerig.h"
 
+#include "device/idispwidget.h"
 #include "device/localdevice.h"
 #include "device/topdevice.h"
 #include "pages/page.h"
+#include "programs/programimage.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -62,6 +64,43 @@ public:
 
     static void click(const QWidget* page, const QString& name) { child<QAbstractButton>(page, name)->click(); }
 
+    // A click for NaN, else the value as operatorSets gives it.
+    bool operatorEdits(const QWidget* page, const QString& name, double valueOrClick)
+    {
+        if (!qIsNaN(valueOrClick))
+            return operatorSets(page, name, valueOrClick);
+        click(page, name);
+        return true;
+    }
+
+    // What a control shows: a slider's or spin box's value, a list's index,
+    // 1 for a checked button.
+    static double valueOf(const QWidget* w)
+    {
+        if (auto* slider = qobject_cast<const QAbstractSlider*>(w))
+            return slider->value();
+        if (auto* box = qobject_cast<const QSpinBox*>(w))
+            return box->value();
+        if (auto* dbox = qobject_cast<const QDoubleSpinBox*>(w))
+            return dbox->value();
+        if (auto* combo = qobject_cast<const QComboBox*>(w))
+            return combo->currentIndex();
+        if (auto* button = qobject_cast<const QAbstractButton*>(w))
+            return button->isChecked() ? 1 : 0;
+        return qQNaN();
+    }
+
+    // What each of the next `count` ticks sends.
+    QList<QStringList> sentOnTicks(int count)
+    {
+        QList<QStringList> out;
+        for (int i = 0; i < count; ++i) {
+            rig->tick();
+            out << rig->takeSent();
+        }
+        return out;
+    }
+
     // One tick of `page` while the model's language flag is 0 (the real
     // model always answers Chinese).
     static void tickInEnglish(CPage* page)
@@ -89,5 +128,57 @@ public:
             if (!child(page, n)->isHidden())
                 out << n;
         return out;
+    }
+};
+
+// One page of class Page on the rig, shown, no control focused.
+template<class Page>
+class PageFixture : public LevelFixture
+{
+protected:
+    std::unique_ptr<Page> page;
+
+    void buildPage()
+    {
+        rig = std::make_unique<PageRig>();
+        page = std::make_unique<Page>();
+        QVERIFY(rig->show(page.get()));
+        rig->clearFocus();
+    }
+    void dropPage()
+    {
+        page.reset();
+        setLockFlags(0);
+        rig.reset();
+        g_programImage = ProgramImage();
+    }
+
+    template<class W = QWidget>
+    W* on(const QString& name) const
+    {
+        return child<W>(page.get(), name);
+    }
+    bool sets(const QString& name, double valueOrClick) { return operatorEdits(page.get(), name, valueOrClick); }
+
+    // Body of a table of "control", "value" (NaN: a click) and "sent": the
+    // edit goes out on the next tick, once.
+    void editIsSentOnce()
+    {
+        QFETCH(QString, control);
+        QFETCH(double, value);
+        QFETCH(QString, sent);
+        QVERIFY(sets(control, value));
+        QCOMPARE(sentOnTicks(3), (QList<QStringList>{{sent}, {}, {}}));
+    }
+
+    // Body of a table of lock "flags" and the "covers" they show, for a page
+    // with the THR_vol and THR_param covers; the status arrives from a reply.
+    void coversFollowTheLockBits()
+    {
+        QFETCH(int, flags);
+        QFETCH(QStringList, covers);
+        setLockFlags(quint16(flags));
+        rig->broadcastFromWorker(REFRESH_STATUS);
+        QCOMPARE(shown(page.get(), {"THR_vol", "THR_param"}), covers);
     }
 };

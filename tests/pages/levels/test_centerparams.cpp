@@ -13,43 +13,23 @@
 
 // The centre parameter page: output and effect levels in view, direct-sound
 // and music levels and the music delay beside them.
-class TestCenterParams : public QObject, LevelFixture
+class TestCenterParams : public QObject, PageFixture<FormCenterParams>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FormCenterParams> page;
-
-    template<class W = QWidget>
-    W* on(const QString& name) const
-    {
-        return child<W>(page.get(), name);
-    }
     QDoubleSpinBox* box(const QString& name) const { return on<QDoubleSpinBox>(name); }
     QSlider* slider(const QString& name) const { return on<QSlider>(name); }
 
 private slots:
     void initTestCase() { kdsp::prepareStartup(); }
 
-    void init()
-    {
-        rig = std::make_unique<PageRig>();
-        page = std::make_unique<FormCenterParams>();
-        QVERIFY(page->isHidden()); // hides itself
-        QVERIFY(rig->show(page.get()));
-        rig->clearFocus();
-    }
-
-    void cleanup()
-    {
-        page.reset();
-        setLockFlags(0);
-        rig.reset();
-        g_programImage = ProgramImage();
-    }
+    void init() { buildPage(); }
+    void cleanup() { dropPage(); }
 
     void startsAsBuilt()
     {
+        QVERIFY(FormCenterParams().isHidden()); // hides itself
         // 41 lies above the output and effect range: shown at the top.
         QCOMPARE(slider("sldr_output")->value(), 30);
         QCOMPARE(box("spinBox_output")->text(), QStringLiteral("0dB"));
@@ -58,6 +38,8 @@ private slots:
         QCOMPARE(box("spinBox_music")->value(), -10.0);
         QCOMPARE(box("spinBox_music_delay")->text(), QStringLiteral("0.0毫秒"));
         QCOMPARE(shown(page.get(), {"THR_vol", "THR_param"}), QStringList());
+        QCOMPARE(on("THR_param")->geometry(), QRect(470, 70, 141, 231));
+        QCOMPARE(on("THR_vol")->geometry(), QRect(150, 80, 141, 221));
         QCOMPARE(page->size(), QSize(1172, 370));
     }
 
@@ -88,23 +70,16 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(QString, mirror);
         QFETCH(double, mirrored);
-        QVERIFY(operatorSets(page.get(), control, value));
-        if (auto* s = qobject_cast<QSlider*>(on(mirror)))
-            QCOMPARE(s->value(), int(mirrored));
-        else
-            QCOMPARE(box(mirror)->value(), mirrored);
-        if (auto* b = qobject_cast<QDoubleSpinBox*>(on(control)))
-            QCOMPARE(b->value(), value); // not set back
-        rig->tick();
-        QCOMPARE(rig->takeSent(), QStringList{sent});
-        rig->tick(2);
-        QCOMPARE(rig->takeSent(), QStringList());
+        QVERIFY(sets(control, value));
+        QCOMPARE(valueOf(on(mirror)), mirrored);
+        QCOMPARE(valueOf(on(control)), value); // a box is not set back
+        QCOMPARE(sentOnTicks(3), (QList<QStringList>{{sent}, {}, {}}));
     }
 
     void everyPendingValueInSendOrder()
     {
         for (const char* s : {"sldr_music_delay", "sldr_output", "sldr_effect", "sldr_direct", "sldr_music"})
-            QVERIFY(operatorSets(page.get(), s, 5));
+            QVERIFY(sets(s, 5));
         rig->tick();
         QCOMPARE(rig->takeSent(), (QStringList{"c0: 03 05", "c0: 01 05", "c0: 02 05", "c0: 00 05", "c0: 04 05"}));
     }
@@ -173,16 +148,7 @@ private slots:
         QTest::newRow("others") << int(LOCK_SUB_VOL | LOCK_SUB_PARAM) << QStringList{};
     }
 
-    void coversFollowTheirLockBits()
-    {
-        QFETCH(int, flags);
-        QFETCH(QStringList, covers);
-        setLockFlags(quint16(flags));
-        rig->broadcastFromWorker(REFRESH_STATUS);
-        QCOMPARE(shown(page.get(), {"THR_vol", "THR_param"}), covers);
-        QCOMPARE(on("THR_param")->geometry(), QRect(470, 70, 141, 231));
-        QCOMPARE(on("THR_vol")->geometry(), QRect(150, 80, 141, 221));
-    }
+    void coversFollowTheirLockBits() { coversFollowTheLockBits(); }
 
     void textsAreChineseOnly()
     {

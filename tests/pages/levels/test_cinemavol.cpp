@@ -17,18 +17,11 @@ const char* const kChannels[] = {"music_left", "music_right", "sur_left", "sur_r
 } // namespace
 
 // The cinema page: six output volumes and mutes.
-class TestCinemaVol : public QObject, LevelFixture
+class TestCinemaVol : public QObject, PageFixture<FormCinemaVol>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FormCinemaVol> page;
-
-    template<class W = QWidget>
-    W* on(const QString& name) const
-    {
-        return child<W>(page.get(), name);
-    }
     static QString control(const char* kind, int c) { return QStringLiteral("%1_%2_gain").arg(kind, kChannels[c]); }
     static QString frame(int index, int value)
     {
@@ -38,19 +31,8 @@ private:
 private slots:
     void initTestCase() { kdsp::prepareStartup(); }
 
-    void init()
-    {
-        rig = std::make_unique<PageRig>();
-        page = std::make_unique<FormCinemaVol>();
-        QVERIFY(rig->show(page.get()));
-        rig->clearFocus();
-    }
-
-    void cleanup()
-    {
-        page.reset();
-        rig.reset();
-    }
+    void init() { buildPage(); }
+    void cleanup() { dropPage(); }
 
     void startsAsBuilt()
     {
@@ -67,35 +49,22 @@ private slots:
     void editSendsItsIndex_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("value"); // -1: a click
+        QTest::addColumn<double>("value"); // NaN: a click
         QTest::addColumn<QString>("sent");
         for (int c = 0; c < 6; ++c) {
-            QTest::addRow("%s volume", kChannels[c]) << control("slider", c) << 10 + c << frame(3 + 2 * c, 10 + c);
-            QTest::addRow("%s box", kChannels[c]) << control("spinbox", c) << 0 << frame(3 + 2 * c, 0);
-            QTest::addRow("%s mute", kChannels[c]) << control("btn", c) << -1 << frame(4 + 2 * c, 1);
+            QTest::addRow("%s volume", kChannels[c]) << control("slider", c) << 10.0 + c << frame(3 + 2 * c, 10 + c);
+            QTest::addRow("%s box", kChannels[c]) << control("spinbox", c) << 0.0 << frame(3 + 2 * c, 0);
+            QTest::addRow("%s mute", kChannels[c]) << control("btn", c) << qQNaN() << frame(4 + 2 * c, 1);
         }
     }
 
-    void editSendsItsIndex()
-    {
-        QFETCH(QString, control);
-        QFETCH(int, value);
-        QFETCH(QString, sent);
-        if (value < 0)
-            click(page.get(), control);
-        else
-            QVERIFY(operatorSets(page.get(), control, value));
-        rig->tick();
-        QCOMPARE(rig->takeSent(), QStringList{sent});
-        rig->tick(2);
-        QCOMPARE(rig->takeSent(), QStringList());
-    }
+    void editSendsItsIndex() { editIsSentOnce(); }
 
     void volumeGoesBeforeMute()
     {
         for (int c = 5; c >= 0; --c) {
-            click(page.get(), control("btn", c));
-            QVERIFY(operatorSets(page.get(), control("slider", c), 2 * c));
+            QVERIFY(sets(control("btn", c), qQNaN()));
+            QVERIFY(sets(control("slider", c), 2 * c));
         }
         rig->tick();
         QStringList order;
@@ -106,7 +75,7 @@ private slots:
 
     void muteDisablesTheChannelsGroup()
     {
-        click(page.get(), "btn_cent_gain");
+        QVERIFY(sets("btn_cent_gain", qQNaN()));
         rig->tick();
         QCOMPARE(rig->takeSent(), QStringList{frame(12, 1)});
         QVERIFY(!on("groupBox5")->isEnabled());
@@ -114,7 +83,7 @@ private slots:
         QVERIFY(on("btn_cent_gain")->isEnabled());
         QVERIFY(on("label_6")->isEnabled());
         QVERIFY(on("groupBox6")->isEnabled());
-        click(page.get(), "btn_cent_gain");
+        QVERIFY(sets("btn_cent_gain", qQNaN()));
         rig->tick();
         QCOMPARE(rig->takeSent(), QStringList{frame(12, 0)});
         QVERIFY(on("groupBox5")->isEnabled());
@@ -126,7 +95,7 @@ private slots:
     {
         for (int c = 0; c < 6; ++c)
             QCOMPARE(on(control("slider", c))->focusPolicy(), Qt::WheelFocus);
-        QVERIFY(operatorSets(page.get(), "slider_music_right_gain", 30));
+        QVERIFY(sets("slider_music_right_gain", 30));
         QCOMPARE(on<QSpinBox>("spinbox_music_right_gain")->text(), QStringLiteral("-15.0dB"));
         rig->tick();
         QCOMPARE(rig->takeSent(), QStringList{frame(5, 30)});

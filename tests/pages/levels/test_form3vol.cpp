@@ -119,6 +119,19 @@ private slots:
         QCOMPARE(rig->takeSent(), QStringList());
     }
 
+    // 256 edits in one tick must not wrap the count back to nothing.
+    void editCountSaturates()
+    {
+        for (int i = 0; i < 256; ++i)
+            operatorSets("sldrmusicvol", 10 + i % 2);
+        rig->tick();
+        QCOMPARE(rig->takeSent(), QStringList{"70: 00 0b"});
+        rig->tick();
+        QCOMPARE(rig->takeSent(), QStringList{"70: 00 0b"});
+        rig->tick();
+        QCOMPARE(rig->takeSent(), QStringList());
+    }
+
     void everyPendingValueInSendOrder()
     {
         operatorSets("comboBox_FBX", 1);

@@ -18,40 +18,23 @@
 
 // The subwoofer parameter page: compressor with its curve, low-pass filter
 // (sent through the model's crossover setter), phase, delay and levels.
-class TestSubParams : public QObject, LevelFixture
+class TestSubParams : public QObject, PageFixture<FormSubParams>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FormSubParams> page;
-
-    template<class W = QWidget>
-    W* on(const QString& name) const
-    {
-        return child<W>(page.get(), name);
-    }
     CompressorCur* curve() const { return dynamic_cast<CompressorCur*>(on("Compwidget")); }
-    bool sets(const QString& name, double value) { return operatorSets(page.get(), name, value); }
 
 private slots:
     void initTestCase() { kdsp::prepareStartup(); }
 
     void init()
     {
-        rig = std::make_unique<PageRig>();
-        rig->model()->loadLPFType(2, 5);
-        page = std::make_unique<FormSubParams>();
-        QVERIFY(rig->show(page.get()));
-        rig->clearFocus();
+        buildPage();
+        rig->model()->loadLPFType(2, 5); // the slope the low-pass frame carries
     }
 
-    void cleanup()
-    {
-        page.reset();
-        setLockFlags(0);
-        rig.reset();
-        g_programImage = ProgramImage();
-    }
+    void cleanup() { dropPage(); }
 
     void startsAsBuilt()
     {
@@ -76,6 +59,8 @@ private slots:
         QCOMPARE(int(curve()->ratioEnabled), 1);
         QVERIFY(on("groupBox_limit")->isHidden());
         QCOMPARE(shown(page.get(), {"THR_vol", "THR_param"}), QStringList());
+        QCOMPARE(on("THR_param")->geometry(), QRect(340, 78, 461, 241));
+        QCOMPARE(on("THR_vol")->geometry(), QRect(100, 80, 161, 241));
         QCOMPARE(page->size(), QSize(1193, 370));
     }
 
@@ -96,7 +81,7 @@ private slots:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("mirror");
         QTest::addColumn<double>("mirrored");
-        const double click = qQNaN();
+        const double aClick = qQNaN();
         QTest::newRow("first low-pass item") << "comboBox_lpf" << 0.0 << "b0: 06 41 00 05" << "sldr_lpf" << 0.0;
         QTest::newRow("low-pass slider") << "sldr_lpf" << 45.0 << "b0: 06 6e 00 05" << "comboBox_lpf" << 45.0;
         QTest::newRow("threshold slider") << "slider_comp_threshold" << 72.0 << "2b: 02 48"
@@ -107,10 +92,10 @@ private slots:
         QTest::newRow("ratio slider") << "slider_comp_ratio" << 6.0 << "2c: 02 06" << "spinbox_comp_ratio" << 6.0;
         QTest::newRow("delay slider") << "sldr_delay" << 40.0 << "b0: 04 28" << "spinbox_delay" << 40.0;
         QTest::newRow("delay box") << "spinbox_delay" << 7.0 << "b0: 04 07" << "sldr_delay" << 7.0;
-        QTest::newRow("phase 180") << "btn_phase_180" << click << "b0: 01 01" << "btn_phase_0" << 0.0;
-        QTest::newRow("phase 0 again") << "btn_phase_0" << click << "b0: 01 00" << "btn_phase_180" << 0.0;
-        QTest::newRow("compressor on") << "btn_comp_on" << click << "28: 02 01" << "btn_comp_off" << 0.0;
-        QTest::newRow("compressor off") << "btn_comp_off" << click << "28: 02 00" << "btn_comp_on" << 0.0;
+        QTest::newRow("phase 180") << "btn_phase_180" << aClick << "b0: 01 01" << "btn_phase_0" << 0.0;
+        QTest::newRow("phase 0 again") << "btn_phase_0" << aClick << "b0: 01 00" << "btn_phase_180" << 0.0;
+        QTest::newRow("compressor on") << "btn_comp_on" << aClick << "28: 02 01" << "btn_comp_off" << 0.0;
+        QTest::newRow("compressor off") << "btn_comp_off" << aClick << "28: 02 00" << "btn_comp_on" << 0.0;
         QTest::newRow("direct slider") << "sldr_directgain" << 61.0 << "b0: 02 3d" << "spinBox_direct_gain" << 0.0;
         QTest::newRow("direct box") << "spinBox_direct_gain" << -10.5 << "b0: 02 28" << "sldr_directgain" << 40.0;
         QTest::newRow("music slider") << "sldr_musicgain" << 0.0 << "b0: 03 00" << "spinBox_music_gain" << -30.5;
@@ -128,25 +113,9 @@ private slots:
         QFETCH(double, mirrored);
         rig->tick(); // the curve's first pick-up
         rig->takeSent();
-        if (qIsNaN(value))
-            click(page.get(), control);
-        else
-            QVERIFY(sets(control, value));
-        QWidget* m = on(mirror);
-        if (auto* s = qobject_cast<QAbstractSlider*>(m))
-            QCOMPARE(s->value(), int(mirrored));
-        else if (auto* d = qobject_cast<QDoubleSpinBox*>(m))
-            QCOMPARE(d->value(), mirrored);
-        else if (auto* b = qobject_cast<QSpinBox*>(m))
-            QCOMPARE(b->value(), int(mirrored));
-        else if (auto* c = qobject_cast<QComboBox*>(m))
-            QCOMPARE(c->currentIndex(), int(mirrored));
-        else if (auto* r = qobject_cast<QAbstractButton*>(m))
-            QCOMPARE(r->isChecked(), mirrored != 0);
-        rig->tick();
-        QCOMPARE(rig->takeSent(), QStringList{sent});
-        rig->tick(2);
-        QCOMPARE(rig->takeSent(), QStringList());
+        QVERIFY(sets(control, value));
+        QCOMPARE(valueOf(on(mirror)), mirrored);
+        QCOMPARE(sentOnTicks(3), (QList<QStringList>{{sent}, {}, {}}));
     }
 
     // A value between the box's steps is stored truncated and the box shows
@@ -179,12 +148,12 @@ private slots:
         QVERIFY(sets("sldr_outputgain", 1));
         QVERIFY(sets("sldr_musicgain", 2));
         QVERIFY(sets("sldr_directgain", 3));
-        click(page.get(), "btn_phase_180");
+        QVERIFY(sets("btn_phase_180", qQNaN()));
         QVERIFY(sets("sldr_delay", 4));
         QVERIFY(sets("slider_comp_ratio", 5));
         QVERIFY(sets("slider_comp_threshold", 6));
         QVERIFY(sets("sldr_lpf", 7));
-        click(page.get(), "btn_comp_on");
+        QVERIFY(sets("btn_comp_on", qQNaN()));
         rig->tick();
         QCOMPARE(rig->takeSent(), (QStringList{"28: 02 01", "b0: 06 48 00 05", "2b: 02 06", "2c: 02 05", "b0: 04 04",
                                                "b0: 01 01", "b0: 02 03", "b0: 03 02", "b0: 00 01"}));
@@ -196,7 +165,7 @@ private slots:
     {
         rig->tick();
         rig->takeSent();
-        click(page.get(), "btn_comp_on");
+        QVERIFY(sets("btn_comp_on", qQNaN()));
         curve()->threshold = 16.0f;
         curve()->lastSelected = 0;
         rig->tick();
@@ -315,16 +284,7 @@ private slots:
         QTest::newRow("others") << int(LOCK_CENTER_VOL | LOCK_CENTER_PARAM | LOCK_MUSIC_PARAM) << QStringList{};
     }
 
-    void coversFollowTheirLockBits()
-    {
-        QFETCH(int, flags);
-        QFETCH(QStringList, covers);
-        setLockFlags(quint16(flags));
-        rig->broadcastFromWorker(REFRESH_STATUS);
-        QCOMPARE(shown(page.get(), {"THR_vol", "THR_param"}), covers);
-        QCOMPARE(on("THR_param")->geometry(), QRect(340, 78, 461, 241));
-        QCOMPARE(on("THR_vol")->geometry(), QRect(100, 80, 161, 241));
-    }
+    void coversFollowTheirLockBits() { coversFollowTheLockBits(); }
 
     void textsFollowTheLanguage()
     {

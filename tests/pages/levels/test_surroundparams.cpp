@@ -14,20 +14,11 @@
 
 // The surround mix page: four sources into the surround outputs, the mode
 // and the spatial delays of mode A.
-class TestSurroundParams : public QObject, LevelFixture
+class TestSurroundParams : public QObject, PageFixture<FormSurroundParams>
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<FormSurroundParams> page;
-
-    template<class W = QWidget>
-    W* on(const QString& name) const
-    {
-        return child<W>(page.get(), name);
-    }
-    bool sets(const QString& name, double value) { return operatorSets(page.get(), name, value); }
-    QStringList delays() const
+private:    QStringList delays() const
     {
         return shown(page.get(), {"label_2", "label_3", "spinbox_leftdelay", "spinbox_rightdelay"});
     }
@@ -35,19 +26,8 @@ private:
 private slots:
     void initTestCase() { kdsp::prepareStartup(); }
 
-    void init()
-    {
-        rig = std::make_unique<PageRig>();
-        page = std::make_unique<FormSurroundParams>();
-        QVERIFY(rig->show(page.get()));
-        rig->clearFocus();
-    }
-
-    void cleanup()
-    {
-        page.reset();
-        rig.reset();
-    }
+    void init() { buildPage(); }
+    void cleanup() { dropPage(); }
 
     void ratioItemsRunRightToLeft()
     {
@@ -90,39 +70,26 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<double>("value"); // NaN: a click
         QTest::addColumn<QString>("sent");
-        const double click = qQNaN();
-        QTest::newRow("music mute") << "btn_music" << click << "90: 0e 01";
+        const double aClick = qQNaN();
+        QTest::newRow("music mute") << "btn_music" << aClick << "90: 0e 01";
         QTest::newRow("music volume") << "slider_music" << 30.0 << "90: 0c 1e";
-        QTest::newRow("music phase") << "radioButton_music180" << click << "90: 0d 01";
+        QTest::newRow("music phase") << "radioButton_music180" << aClick << "90: 0d 01";
         QTest::newRow("music ratio") << "slider_music_ratio" << 40.0 << "90: 0f 28";
-        QTest::newRow("direct mute") << "btn_direct" << click << "90: 01 01";
+        QTest::newRow("direct mute") << "btn_direct" << aClick << "90: 01 01";
         QTest::newRow("direct volume box") << "spinbox_direct" << 10.0 << "90: 00 0a";
-        QTest::newRow("direct phase 0 again") << "radioButton_direct0" << click << "90: 03 00";
+        QTest::newRow("direct phase 0 again") << "radioButton_direct0" << aClick << "90: 03 00";
         QTest::newRow("direct ratio list") << "comboBox_direct" << 0.0 << "90: 02 00";
         QTest::newRow("echo ratio") << "slider_echo_ratio" << 30.0 << "90: 06 1e";
-        QTest::newRow("echo phase") << "radioButton_echo180" << click << "90: 07 01";
-        QTest::newRow("reverb phase") << "radioButton_reverb0_2" << click << "90: 0b 01";
+        QTest::newRow("echo phase") << "radioButton_echo180" << aClick << "90: 07 01";
+        QTest::newRow("reverb phase") << "radioButton_reverb0_2" << aClick << "90: 0b 01";
         QTest::newRow("reverb volume") << "spinbox_reverb" << 3.0 << "90: 08 03";
-        QTest::newRow("reverb mute") << "btn_reverb" << click << "90: 09 01";
+        QTest::newRow("reverb mute") << "btn_reverb" << aClick << "90: 09 01";
         QTest::newRow("mode") << "combobox_surround_mode" << 2.0 << "90: 10 02";
         QTest::newRow("left delay") << "spinbox_leftdelay" << 55.0 << "90: 11 37";
         QTest::newRow("right delay") << "spinbox_rightdelay" << 100.0 << "90: 12 64";
     }
 
-    void editSendsItsIndex()
-    {
-        QFETCH(QString, control);
-        QFETCH(double, value);
-        QFETCH(QString, sent);
-        if (qIsNaN(value))
-            click(page.get(), control);
-        else
-            QVERIFY(sets(control, value));
-        rig->tick();
-        QCOMPARE(rig->takeSent(), QStringList{sent});
-        rig->tick(2);
-        QCOMPARE(rig->takeSent(), QStringList());
-    }
+    void editSendsItsIndex() { editIsSentOnce(); }
 
     void everyPendingValueInSendOrder()
     {
@@ -130,11 +97,11 @@ private slots:
             const QString src = QLatin1String(s);
             QVERIFY(sets("slider_" + src, 1));
             QVERIFY(sets("slider_" + src + "_ratio", 1));
-            click(page.get(), "btn_" + src);
+            QVERIFY(sets("btn_" + src, qQNaN()));
         }
         for (const char* r : {"radioButton_direct180", "radioButton_echo180", "radioButton_reverb0_2",
                               "radioButton_music180"})
-            click(page.get(), r);
+            QVERIFY(sets(r, qQNaN()));
         QVERIFY(sets("combobox_surround_mode", 1));
         QVERIFY(sets("spinbox_leftdelay", 1));
         QVERIFY(sets("spinbox_rightdelay", 1));
@@ -147,7 +114,7 @@ private slots:
 
     void muteLeavesTheSourceUsable()
     {
-        click(page.get(), "btn_echo");
+        QVERIFY(sets("btn_echo", qQNaN()));
         rig->tick();
         QVERIFY(on("slider_echo")->isEnabled());
         QVERIFY(sets("slider_echo", 20));

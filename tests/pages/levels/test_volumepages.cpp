@@ -164,53 +164,45 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("value"); // -1: a click
-        QTest::addColumn<QStringList>("tick1");
-        QTest::addColumn<QStringList>("tick2");
-        auto row = [](const char* page, const char* control, int value, QString frame, bool twice = false) {
-            QTest::addRow("%s %s", page, control) << page << control << value << QStringList{frame}
-                                                  << (twice ? QStringList{frame} : QStringList{});
+        QTest::addColumn<double>("value"); // NaN: a click
+        QTest::addColumn<QList<QStringList>>("ticks");
+        auto row = [](const char* page, const char* control, double value, QString frame, bool twice = false) {
+            QTest::addRow("%s %s", page, control)
+                << page << control << value
+                << QList<QStringList>{{frame}, twice ? QStringList{frame} : QStringList{}, {}};
         };
+        const double aClick = qQNaN();
         row("FormMainVol", "slider_input_gain", 30, "70: 00 1e");
         row("FormMainVol", "spinbox_input_gain", 20, "70: 00 14");
-        row("FormMainVol", "btn_input_mute", -1, "70: 01 01");
+        row("FormMainVol", "btn_input_mute", aClick, "70: 01 01");
         row("FormMainVol", "slider_left_gain", 10, "80: 00 0a");
-        row("FormMainVol", "btn_left_mute", -1, "80: 02 01");
+        row("FormMainVol", "btn_left_mute", aClick, "80: 02 01");
         row("FormMainVol", "spinbox_right_gain", 5, "80: 03 05");
-        row("FormMainVol", "btn_right_mute", -1, "80: 05 01");
+        row("FormMainVol", "btn_right_mute", aClick, "80: 05 01");
         row("FormMikeVol", "slider_input", 40, "40: 01 28");
-        row("FormMikeVol", "mute_input", -1, "40: 00 01");
+        row("FormMikeVol", "mute_input", aClick, "40: 00 01");
         row("FormMikeVol", "spinBox_effect", 12, "40: 03 0c");
-        row("FormMikeVol", "mute_effect", -1, "40: 02 01");
+        row("FormMikeVol", "mute_effect", aClick, "40: 02 01");
         row("FormCenterVol", "slider_gain", 33, "c0: 09 21");
-        row("FormCenterVol", "btn_mute", -1, "c0: 0a 01", true); // one click counts twice
+        row("FormCenterVol", "btn_mute", aClick, "c0: 0a 01", true); // one click counts twice
         row("FormSubVol", "slider_gain", 50, "b0: 08 32");
-        row("FormSubVol", "btn_mute", -1, "b0: 09 01");
+        row("FormSubVol", "btn_mute", aClick, "b0: 09 01");
         row("FormSubVol", "slider_mike_gain", 7, "b0: 00 07");
-        row("FormSubVol", "btn_mike_mute", -1, "b0: 01 01");
+        row("FormSubVol", "btn_mike_mute", aClick, "b0: 01 01");
         row("FormSubVol", "spinbox_music_gain", 9, "b0: 02 09");
-        row("FormSubVol", "btn_music_mute", -1, "b0: 03 01");
+        row("FormSubVol", "btn_music_mute", aClick, "b0: 03 01");
         row("FormSurroundVol", "slider_gain", 1, "90: 13 01");
-        row("FormSurroundVol", "btn_mute", -1, "90: 14 01");
+        row("FormSurroundVol", "btn_mute", aClick, "90: 14 01");
     }
 
     void editSendsItsFrame()
     {
         QFETCH(QString, page);
         QFETCH(QString, control);
-        QFETCH(int, value);
-        QFETCH(QStringList, tick1);
-        QFETCH(QStringList, tick2);
-        if (value < 0)
-            click(this->page(page), control);
-        else
-            QVERIFY(operatorSets(this->page(page), control, value));
-        rig->tick();
-        QCOMPARE(rig->takeSent(), tick1);
-        rig->tick();
-        QCOMPARE(rig->takeSent(), tick2);
-        rig->tick();
-        QCOMPARE(rig->takeSent(), QStringList());
+        QFETCH(double, value);
+        QFETCH(QList<QStringList>, ticks);
+        QVERIFY(operatorEdits(this->page(page), control, value));
+        QCOMPARE(sentOnTicks(3), ticks);
     }
 
     void oneTickServesThePageInItsOrder_data()
