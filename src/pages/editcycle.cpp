@@ -35,6 +35,26 @@ bool operatorEdit(const QWidget* control)
     return control && control->hasFocus();
 }
 
+CEditCycle::~CEditCycle()
+{
+    // The controls may outlive the cycle while their page is torn down.
+    for (const QMetaObject::Connection& c : m_connections)
+        QObject::disconnect(c);
+}
+
+void CEditCycle::hold(const QMetaObject::Connection& connection)
+{
+    m_connections.push_back(connection);
+}
+
+void CEditCycle::edited(CEditValue& value, quint8 raw, int times)
+{
+    value.edit(raw, times);
+    for (const View& view : m_views)
+        if (view.value == &value)
+            view.show(value.raw);
+}
+
 CEditValue& CEditCycle::add(quint8 start, ValueSender send)
 {
     m_entries.push_back(Entry{CEditValue{}, std::move(send)});
@@ -59,20 +79,20 @@ auto valueSignal(CRawDoubleSpinBox*) { return qOverload<double>(&QDoubleSpinBox:
 template<class Box>
 void CEditCycle::bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, box](int v) {
+    hold(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, box](int v) {
         if (!operatorEdit(slider))
             return;
-        value.edit(quint8(v));
+        edited(value, quint8(v));
         setRawOn(box, value.raw);
-    });
-    QObject::connect(box, valueSignal(box), box, [this, &value, slider, box, flags](auto shown) {
+    }));
+    hold(QObject::connect(box, valueSignal(box), box, [this, &value, slider, box, flags](auto shown) {
         if (!operatorEdit(box))
             return;
-        value.edit(rawFrom(box, shown));
+        edited(value, rawFrom(box, shown));
         slider->setValue(value.raw);
         if (flags & SetBoxBack)
             setRawOn(box, slider->value());
-    });
+    }));
     m_pushers.push_back([&value, slider, box] {
         slider->setValue(value.raw);
         setRawOn(box, value.raw);
@@ -91,99 +111,114 @@ void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, CRawDouble
 
 void CEditCycle::bindSlider(CEditValue& value, QAbstractSlider* slider)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider](int v) {
+    hold(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider](int v) {
         if (operatorEdit(slider))
-            value.edit(quint8(v));
-    });
+            edited(value, quint8(v));
+    }));
     m_pushers.push_back([&value, slider] { slider->setValue(value.raw); });
 }
 
 void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox* combo)
 {
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, combo](int v) {
+    hold(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, combo](int v) {
         if (!operatorEdit(slider))
             return;
-        value.edit(quint8(v));
+        edited(value, quint8(v));
         combo->setCurrentIndex(value.raw);
-    });
+    }));
     bindCombo(value, combo);
     m_pushers.back() = [&value, slider, combo] {
         slider->setValue(value.raw);
         combo->setCurrentIndex(value.raw);
     };
-    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [this, &value, slider, combo] {
+    hold(QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [this, &value, slider, combo] {
         if (operatorEdit(combo))
             slider->setValue(value.raw);
-    });
+    }));
 }
 
 void CEditCycle::bindCombo(CEditValue& value, QComboBox* combo)
 {
-    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
+    hold(QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
                      [this, &value, combo](int index) {
                          if (index >= 0 && operatorEdit(combo))
-                             value.edit(quint8(index));
-                     });
+                             edited(value, quint8(index));
+                     }));
     m_pushers.push_back([&value, combo] { combo->setCurrentIndex(value.raw); });
 }
 
 void CEditCycle::bindBox(CEditValue& value, QSpinBox* box, int zero)
 {
-    QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), box, [this, &value, box, zero](int shown) {
+    hold(QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), box, [this, &value, box, zero](int shown) {
         if (operatorEdit(box))
-            value.edit(quint8(shown - zero));
-    });
+            edited(value, quint8(shown - zero));
+    }));
     m_pushers.push_back([&value, box, zero] { box->setValue(value.raw + zero); });
 }
 
 void CEditCycle::bindBox(CEditValue& value, CRawDoubleSpinBox* box)
 {
-    QObject::connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), box, [this, &value, box](double shown) {
+    hold(QObject::connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), box, [this, &value, box](double shown) {
         if (operatorEdit(box))
-            value.edit(box->rawOf(shown));
-    });
+            edited(value, box->rawOf(shown));
+    }));
     m_pushers.push_back([&value, box] { box->setRaw(value.raw); });
 }
 
 void CEditCycle::bindCheck(CEditValue& value, QAbstractButton* box)
 {
-    QObject::connect(box, &QAbstractButton::clicked, box, [this, &value, box] {
+    hold(QObject::connect(box, &QAbstractButton::clicked, box, [this, &value, box] {
         if (operatorEdit(box))
-            value.edit(box->isChecked() ? 1 : 0);
-    });
+            edited(value, box->isChecked() ? 1 : 0);
+    }));
     m_pushers.push_back([&value, box] { box->setChecked(value.raw != 0); });
 }
 
 void CEditCycle::bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons, Gate gate)
 {
     for (QAbstractButton* button : buttons) {
-        QObject::connect(button, &QAbstractButton::clicked, button, [this, &value, buttons, button, gate] {
+        hold(QObject::connect(button, &QAbstractButton::clicked, button, [this, &value, buttons, button, gate] {
             if (gate == Gate::Focus && !operatorEdit(button))
                 return;
             for (int i = 0; i < buttons.size(); ++i)
-                if (buttons.at(i)->isChecked())
-                    value.edit(quint8(i));
-        });
+                if (buttons.at(i)->isChecked()) {
+                    edited(value, quint8(i));
+                    return;
+                }
+        }));
     }
     m_pushers.push_back([&value, buttons] {
-        if (!buttons.isEmpty())
-            buttons.at(qMin(int(value.raw), int(buttons.size()) - 1))->setChecked(true);
+        if (buttons.isEmpty())
+            return;
+        const int chosen = qMin(int(value.raw), int(buttons.size()) - 1);
+        // The chosen one first: an exclusive group keeps its checked button.
+        buttons.at(chosen)->setChecked(true);
+        for (int i = 0; i < buttons.size(); ++i)
+            if (i != chosen)
+                buttons.at(i)->setChecked(false);
     });
+}
+
+void CEditCycle::bindView(CEditValue& value, std::function<void(quint8)> show)
+{
+    m_views.push_back(View{&value, show});
+    m_pushers.push_back([&value, show] { show(value.raw); });
 }
 
 void CEditCycle::bindMute(CEditValue& flag, QAbstractButton* button, const QList<QWidget*>& controls,
                           int countPerClick)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [&flag, button, countPerClick] {
-        flag.edit(button->isChecked() ? 1 : 0, countPerClick);
-    });
+    hold(QObject::connect(button, &QAbstractButton::clicked, button, [this, &flag, button, countPerClick] {
+        edited(flag, button->isChecked() ? 1 : 0, countPerClick);
+    }));
     m_mutes.push_back(Mute{&flag, controls});
     m_pushers.push_back([&flag, button] { button->setChecked(flag.raw != 0); });
 }
 
-void CEditCycle::followMaxLevel(int target, QAbstractSlider* slider, QWidget* box)
+void CEditCycle::followMaxLevel(int target, QAbstractSlider* slider, QWidget* box, int ceiling)
 {
-    m_maxRoutes.push_back(MaxRoute{target, [slider, box](int max) {
+    m_maxRoutes.push_back(MaxRoute{target, [slider, box, ceiling](int arg1) {
+                                       const int max = qMin(arg1, ceiling);
                                        if (slider)
                                            slider->setMaximum(max);
                                        if (auto* raw = qobject_cast<CRawDoubleSpinBox*>(box))

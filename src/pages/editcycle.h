@@ -23,6 +23,7 @@
 // Everything here runs on the GUI thread.
 
 #include <QList>
+#include <QMetaObject>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -126,6 +127,7 @@ public:
     bool operatorEdit(const QWidget* control) const { return m_showing == 0 && ::operatorEdit(control); }
 
     CEditCycle() = default;
+    ~CEditCycle();
     CEditCycle(const CEditCycle&) = delete;
     CEditCycle& operator=(const CEditCycle&) = delete;
 
@@ -142,9 +144,13 @@ public:
     // A list whose index is the raw value. No item (index -1) is no value.
     void bindCombo(CEditValue& value, QComboBox* combo);
     // Exclusive buttons: the raw value is the index of the checked one, and
-    // each counted click is one edit. Shown: value 0 checks the first button,
-    // any other value the one at its index (the last beyond the end).
-    void bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons, Gate gate);
+    // each counted click is one edit (by default with no focus test). Shown:
+    // value 0 checks the first button, any other value the one at its index
+    // (the last beyond the end: any non-zero phase is 180 degrees).
+    void bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons, Gate gate = Gate::Click);
+    // Something else that shows the value (a curve): told after every
+    // operator edit through a bound control and on every push.
+    void bindView(CEditValue& value, std::function<void(quint8 raw)> show);
     // A spin box alone: one showing raw + zero (zero 0: the raw code itself),
     // or one that converts the raw code itself.
     void bindBox(CEditValue& value, QSpinBox* box, int zero = 0);
@@ -158,8 +164,9 @@ public:
                   int countPerClick = 1);
 
     // REFRESH_MAX_LEVEL for `target` sets the maximum of both controls to the
-    // raw arg1 (the box in its own units). Minimums and raw values stay.
-    void followMaxLevel(int target, QAbstractSlider* slider, QWidget* box);
+    // raw arg1 (the box in its own units), at most `ceiling`. Minimums and raw
+    // values stay.
+    void followMaxLevel(int target, QAbstractSlider* slider, QWidget* box, int ceiling = 255);
 
     // A THR_ cover over the controls of one lockable function, made after
     // them so it lies above, hidden until its lock bit (a LOCK_ mask) is set.
@@ -181,6 +188,9 @@ public:
 private:
     template<class Box>
     void bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags);
+    void hold(const QMetaObject::Connection& connection);
+    // An operator edit: store, count, tell the views.
+    void edited(CEditValue& value, quint8 raw, int times = 1);
 
     struct Entry
     {
@@ -197,6 +207,11 @@ private:
         int target;
         std::function<void(int)> apply;
     };
+    struct View
+    {
+        const CEditValue* value;
+        std::function<void(quint8)> show;
+    };
     struct Lock
     {
         QWidget* widget;
@@ -208,6 +223,8 @@ private:
     std::vector<Mute> m_mutes;
     std::vector<MaxRoute> m_maxRoutes;
     std::vector<Lock> m_locks;
+    std::vector<View> m_views;
     std::vector<std::function<void()>> m_pushers;
+    std::vector<QMetaObject::Connection> m_connections;
     int m_showing = 0;
 };

@@ -2,7 +2,6 @@
 #include "ui_form3vol.h"
 
 #include "device/idevice.h"
-#include "device/idispwidget.h"
 #include "device/unitblocks.h"
 #include "programs/programimage.h"
 
@@ -12,7 +11,7 @@ constexpr int kFeedbackLevels = 6;
 } // namespace
 
 Form3Vol::Form3Vol(QWidget* parent)
-    : CPage(parent)
+    : CLevelPage(parent, CLanguageWatch::kUnset, {})
     , ui(std::make_unique<Ui::Form3Vol>())
 {
     ui->setupUi(this);
@@ -53,21 +52,11 @@ void Form3Vol::sync()
     m_cycle.push();
 }
 
-void Form3Vol::onRefresh(int cmd, int arg1, int arg2)
+void Form3Vol::reload(const ProgramImage& image)
 {
-    if (cmd == REFRESH_PROGRAM_IMAGE) {
-        const ProgramImage image = g_programImage;
-        m_mike->raw = image.byte(ProgramImage::micVolume);
-        m_feedback->raw = image.byte(ProgramImage::micFbcLevel);
-        m_effect->raw = image.byte(ProgramImage::micEffectVolume);
-        m_music->raw = image.byte(ProgramImage::musicVolume);
-        sync();
-        return;
-    }
-    m_cycle.refresh(cmd, arg1, arg2);
-}
-
-void Form3Vol::onTimeOut()
-{
-    m_cycle.serve();
+    m_mike->raw = image.byte(ProgramImage::micVolume);
+    m_feedback->raw = image.byte(ProgramImage::micFbcLevel);
+    m_effect->raw = image.byte(ProgramImage::micEffectVolume);
+    m_music->raw = image.byte(ProgramImage::musicVolume);
+    sync();
 }

@@ -1,12 +1,21 @@
 #pragma once
 
-#include "pages/page.h"
+#include "pages/levels/levelpage.h"
 
-// Frame of the centre volume page, to be filled in: it takes its place
-// in the page container and follows the model, nothing more yet.
-class FormCenterVol : public CPage
+#include <memory>
+
+namespace Ui {
+class FormCenterVol;
+}
+
+// Centre output volume and mute; starts hidden.
+class FormCenterVol : public CLevelPage
 {
     Q_OBJECT
 public:
     explicit FormCenterVol(QWidget* parent = nullptr);
+    ~FormCenterVol() override;
+
+private:
+    std::unique_ptr<Ui::FormCenterVol> ui;
 };

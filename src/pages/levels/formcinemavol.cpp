@@ -1,9 +1,79 @@
 #include "pages/levels/formcinemavol.h"
+#include "ui_formcinemavol.h"
 
-#include "pages/standinface.h"
+#include "device/idevice.h"
+
+namespace {
+
+constexpr int kChannels = 6;
+constexpr quint8 kFirstIndex = 3; // volume of channel c at 3 + 2c, its mute at 4 + 2c
+constexpr int kShownBytes = 10;
+
+// Mute buttons first, then the captions, channel 0 first.
+const std::vector<PageText> kTexts = {
+    {"btn_music_left_gain", "静音", "Mute"},
+    {"btn_music_right_gain", "静音", "Mute"},
+    {"btn_sur_left_gain", "静音", "Mute"},
+    {"btn_sur_right_gain", "静音", "Mute"},
+    {"btn_cent_gain", "静音", "Mute"},
+    {"btn_sub_gain", "静音", "Mute"},
+    {"label_2", "主左", "Main L"},
+    {"label_3", "主右", "Main R"},
+    {"label_4", "环绕左", "SUR L"},
+    {"label_5", "环绕右", "SUR R"},
+    {"label_6", "中置", "CENT"},
+    {"label_7", "超低音", "SUB"},
+};
+
+} // namespace
 
 FormCinemaVol::FormCinemaVol(QWidget* parent)
-    : CPage(parent)
+    : CLevelPage(parent, 35, kTexts)
+    , ui(std::make_unique<Ui::FormCinemaVol>())
 {
-    addStandInFace(this, QStringLiteral("影院音量"));
+    ui->setupUi(this);
+
+    struct Channel
+    {
+        QSlider* slider;
+        QSpinBox* box;
+        QAbstractButton* mute;
+        QGroupBox* group;
+    };
+    const Channel channels[kChannels] = {
+        {ui->slider_music_left_gain, ui->spinbox_music_left_gain, ui->btn_music_left_gain, ui->groupBox1},
+        {ui->slider_music_right_gain, ui->spinbox_music_right_gain, ui->btn_music_right_gain, ui->groupBox2},
+        {ui->slider_sur_left_gain, ui->spinbox_sur_left_gain, ui->btn_sur_left_gain, ui->groupBox3},
+        {ui->slider_sur_right_gain, ui->spinbox_sur_right_gain, ui->btn_sur_right_gain, ui->groupBox4},
+        {ui->slider_cent_gain, ui->spinbox_cent_gain, ui->btn_cent_gain, ui->groupBox5},
+        {ui->slider_sub_gain, ui->spinbox_sub_gain, ui->btn_sub_gain, ui->groupBox6},
+    };
+    // Send order of the tick: the indices upwards, volume before mute.
+    for (int c = 0; c < kChannels; ++c) {
+        const quint8 index = quint8(kFirstIndex + 2 * c);
+        CEditValue& volume = m_cycle.add(60, groupSender(&IDEVICE::setCinemaParam, index));
+        CEditValue& mute = m_cycle.add(0, groupSender(&IDEVICE::setCinemaParam, index + 1));
+        m_cycle.bindPair(volume, channels[c].slider, channels[c].box);
+        m_cycle.bindMute(mute, channels[c].mute, {channels[c].group});
+    }
+    m_cycle.push();
+
+    // A hidden read-out of typed bytes, kept from the unit's bring-up.
+    connect(ui->pushButton, &QPushButton::clicked, this, &FormCinemaVol::showTextBytes);
+    ui->lineEdit->hide();
+    ui->pushButton->hide();
+}
+
+FormCinemaVol::~FormCinemaVol() = default;
+
+void FormCinemaVol::showTextBytes()
+{
+    // Reads no further than the text goes; missing bytes show as 0.
+    const QByteArray bytes = ui->lineEdit->text().toLocal8Bit();
+    QString shown;
+    for (int i = 0; i < kShownBytes; ++i) {
+        const qint8 byte = i < bytes.size() ? qint8(bytes.at(i)) : qint8(0);
+        shown += QString::number(byte) + QLatin1Char(' ');
+    }
+    ui->pushButton->setText(shown);
 }

@@ -1,12 +1,22 @@
 #pragma once
 
-#include "pages/page.h"
+#include "pages/levels/levelpage.h"
 
-// Frame of the main volume page, to be filled in: it takes its place
-// in the page container and follows the model, nothing more yet.
-class FormMainVol : public CPage
+#include <memory>
+
+namespace Ui {
+class FormMainVol;
+}
+
+// Music input, main left and main right volumes with their mutes. The music
+// input group is disabled while the unit locks the music volume.
+class FormMainVol : public CLevelPage
 {
     Q_OBJECT
 public:
     explicit FormMainVol(QWidget* parent = nullptr);
+    ~FormMainVol() override;
+
+private:
+    std::unique_ptr<Ui::FormMainVol> ui;
 };

@@ -1,12 +1,21 @@
 #pragma once
 
-#include "pages/page.h"
+#include "pages/levels/levelpage.h"
 
-// Frame of the microphone volume page, to be filled in: it takes its place
-// in the page container and follows the model, nothing more yet.
-class FormMikeVol : public CPage
+#include <memory>
+
+namespace Ui {
+class FormMikeVol;
+}
+
+// Microphone input and microphone effect volumes with their mutes.
+class FormMikeVol : public CLevelPage
 {
     Q_OBJECT
 public:
     explicit FormMikeVol(QWidget* parent = nullptr);
+    ~FormMikeVol() override;
+
+private:
+    std::unique_ptr<Ui::FormMikeVol> ui;
 };

@@ -1,12 +1,22 @@
 #pragma once
 
-#include "pages/page.h"
+#include "pages/levels/levelpage.h"
 
-// Frame of the subwoofer volume page, to be filled in: it takes its place
-// in the page container and follows the model, nothing more yet.
-class FormSubVol : public CPage
+#include <memory>
+
+namespace Ui {
+class FormSubVol;
+}
+
+// Subwoofer output volume, and the microphone and music levels into the
+// subwoofer, each with its mute.
+class FormSubVol : public CLevelPage
 {
     Q_OBJECT
 public:
     explicit FormSubVol(QWidget* parent = nullptr);
+    ~FormSubVol() override;
+
+private:
+    std::unique_ptr<Ui::FormSubVol> ui;
 };

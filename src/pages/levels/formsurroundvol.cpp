@@ -1,9 +1,27 @@
 #include "pages/levels/formsurroundvol.h"
+#include "ui_formsurroundvol.h"
 
-#include "pages/standinface.h"
+#include "device/idevice.h"
+
+namespace {
+const std::vector<PageText> kTexts = {
+    {"label", "环绕声音量", "Surround Vol"},
+    {"btn_mute", "静音", "Mute"},
+};
+} // namespace
 
 FormSurroundVol::FormSurroundVol(QWidget* parent)
-    : CPage(parent)
+    : CLevelPage(parent, 37, kTexts)
+    , ui(std::make_unique<Ui::FormSurroundVol>())
 {
-    addStandInFace(this, QStringLiteral("环绕音量"));
+    ui->setupUi(this);
+
+    // Send order of the tick.
+    CEditValue& volume = m_cycle.add(60, groupSender(&IDEVICE::setSurroundParam, 19));
+    CEditValue& mute = m_cycle.add(0, groupSender(&IDEVICE::setSurroundParam, 20));
+
+    bindKnobGroup(volume, mute, ui->slider_gain, ui->spinbox_gain, ui->btn_mute, 30);
+    m_cycle.push();
 }
+
+FormSurroundVol::~FormSurroundVol() = default;

@@ -1,12 +1,21 @@
 #pragma once
 
-#include "pages/page.h"
+#include "pages/levels/levelpage.h"
 
-// Frame of the surround volume page, to be filled in: it takes its place
-// in the page container and follows the model, nothing more yet.
-class FormSurroundVol : public CPage
+#include <memory>
+
+namespace Ui {
+class FormSurroundVol;
+}
+
+// Surround output volume and mute.
+class FormSurroundVol : public CLevelPage
 {
     Q_OBJECT
 public:
     explicit FormSurroundVol(QWidget* parent = nullptr);
+    ~FormSurroundVol() override;
+
+private:
+    std::unique_ptr<Ui::FormSurroundVol> ui;
 };

@@ -11,6 +11,8 @@
 #include "programs/programimage.h"
 #include "shell/startup.h"
 
+#include <thread>
+
 // The three-fader strip, and with it the edit cycle every page runs.
 class TestForm3Vol : public QObject
 {
@@ -114,6 +116,19 @@ private slots:
         QCOMPARE(rig->takeSent(), QStringList());
     }
 
+    // 256 edits in one tick must not wrap the count back to nothing.
+    void editCountSaturates()
+    {
+        for (int i = 0; i < 256; ++i)
+            operatorSets("sldrmusicvol", 10 + i % 2);
+        rig->tick();
+        QCOMPARE(rig->takeSent(), QStringList{"70: 00 0b"});
+        rig->tick();
+        QCOMPARE(rig->takeSent(), QStringList{"70: 00 0b"});
+        rig->tick();
+        QCOMPARE(rig->takeSent(), QStringList());
+    }
+
     void everyPendingValueInSendOrder()
     {
         operatorSets("comboBox_FBX", 1);
@@ -211,6 +226,19 @@ private slots:
                 visible << cover;
         QCOMPARE(visible, shown);
         rig->model()->setStatusValue(0, 0);
+        rig->model()->setStatusValue(1, 0);
+    }
+
+    // A reply's refresh is queued to the GUI thread: nothing changes before
+    // the event loop runs.
+    void workerRefreshWaitsForTheEventLoop()
+    {
+        rig->model()->setStatusValue(1, quint8(LOCK_MUSIC_VOL >> 8));
+        std::thread worker([] { g_pTop->device->broadcastRefresh(REFRESH_STATUS, 0, 0); });
+        worker.join();
+        QVERIFY(control("THR_music")->isHidden());
+        QCoreApplication::processEvents();
+        QVERIFY(!control("THR_music")->isHidden());
         rig->model()->setStatusValue(1, 0);
     }
 

@@ -1,0 +1,116 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+#include "device/idevice.h"
+#include "device/idispwidget.h"
+#include "device/iserialport.h"
+#include "device/protocolmessage.h"
+#include "device/topdevice.h"
+#include "shell/mainwindow.h"
+#include "shell/startup.h"
+#include "mainlink.h"
+#include "unitemulator.h"
+
+namespace {
+
+// What the unit must see for the music group, index 0 (music volume): the
+// markers, unit 1, command 0x70, two bytes, the 7-bit checksum.
+const QByteArray kMusicVolume22 = QByteArray::fromHex("11223302017002001609445566");
+
+struct TickCounter : IDISPWIDGET
+{
+    std::atomic<int> ticks{0};
+    void refresh(int, int, int) override {}
+    void timeOut() override { ++ticks; }
+};
+
+} // namespace
+
+// The whole program in-process, its own 50 ms timer running, online with the
+// emulated unit over a pseudo-terminal: an operator's move of the strip's
+// music fader reaches the unit as one exact frame.
+class TestStripEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    UnitEmulator m_unit;
+    QTemporaryDir m_dir;
+    QString m_oldDir;
+    std::unique_ptr<CMainWindow> m_window;
+    TickCounter m_ticks;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile config(m_dir.filePath(QStringLiteral("config.txt")));
+        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Text));
+        config.write("Title 1 KaraokeEditor\n");
+        config.close();
+        m_oldDir = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+
+        QVERIFY(m_unit.isValid());
+        setKdspPorts({m_unit.portPath()});
+        m_unit.loadPlausibleUnit();
+        kdsp::prepareStartup();
+        m_window = kdsp::startApplication();
+        g_pTop->device->addDispWidget(&m_ticks);
+        // The first ticks run offline, as after a real start-up.
+        QTRY_VERIFY(m_ticks.ticks >= 2);
+        QVERIFY(logOnMainLink(1));
+        // What the pages send on their first ticks online goes out first.
+        const int online = m_ticks.ticks;
+        QTRY_VERIFY(m_ticks.ticks >= online + 3);
+        QVERIFY(g_pTop->waitLinkIdle(2000));
+    }
+
+    void cleanupTestCase()
+    {
+        g_pTop->device->removeDispWidget(&m_ticks);
+        kdsp::finishApplication(std::move(m_window));
+        QDir::setCurrent(m_oldDir);
+    }
+
+    void musicFaderReachesTheUnitOnce()
+    {
+        auto* fader = m_window->findChild<QWidget*>(QStringLiteral("widget_2"))
+                          ->findChild<QSlider*>(QStringLiteral("sldrmusicvol"));
+        QVERIFY(fader);
+        QCOMPARE(fader->value(), 21);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+        std::atomic<int> arrivedAtTick{-1};
+        m_unit.setHandler(GROUP_MUSIC, [&](const EmulatedRequest&) {
+            arrivedAtTick = m_ticks.ticks.load();
+            return EmulatedReply::ack();
+        });
+        m_unit.clearReceived();
+
+        // One step up, as the operator's click on the fader and arrow key give it.
+        fader->setFocus(Qt::MouseFocusReason);
+        QVERIFY(fader->hasFocus());
+        const int editedAtTick = m_ticks.ticks;
+        QTest::keyClick(fader, Qt::Key_Right);
+        QCOMPARE(fader->value(), 22);
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_unit.requestCount() >= 1, 3000);
+        QVERIFY2(arrivedAtTick - editedAtTick <= 2, qPrintable(QString::number(arrivedAtTick - editedAtTick)));
+        QTRY_VERIFY(m_ticks.ticks >= editedAtTick + 10);
+        const QList<EmulatedRequest> got = m_unit.requests();
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.first().raw, kMusicVolume22);
+        QCOMPARE(m_unit.received(), kMusicVolume22);
+    }
+};
+
+QTEST_MAIN(TestStripEndToEnd)
+#include "test_stripendtoend.moc"
