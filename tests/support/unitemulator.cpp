@@ -457,7 +457,17 @@ struct PlausibleUnit {
             image[at] = static_cast<char>(150); // 0 dB, little-endian
             image[at + 1] = 0;
         };
+        // Octave-spaced bands from 125 Hz to 8 kHz (frequency index 238 is
+        // 1 kHz, 36 steps an octave), a moderate Q.
+        const auto putBand = [&image](int at, int band) {
+            const int freq = 130 + 36 * band;
+            image[at] = static_cast<char>(freq & 0xFF);
+            image[at + 1] = static_cast<char>(freq >> 8);
+            image[at + 4] = 10;
+        };
         for (int i = 0; i < 7; ++i) {
+            putBand(22 + 6 * i, i);
+            putBand(178 + 6 * i, i);
             putGain(22 + 6 * i + 2);  // microphone parametric bands
             putGain(178 + 6 * i + 2); // music parametric bands
             putGain(64 + 2 * i);      // microphone graphic bands
@@ -468,6 +478,12 @@ struct PlausibleUnit {
                              int(ProgramImage::musicVolume)})
             image[at] = 21;
         image[ProgramImage::musicBalance] = 20;
+        // Subwoofer and centre at 0 dB, the subwoofer crossing over at 100 Hz.
+        image[ProgramImage::subGain] = 20;
+        image[ProgramImage::subDirectGain] = 41;
+        image[ProgramImage::subMusicGain] = 41;
+        image[ProgramImage::subLpfFreq] = 118;
+        image[ProgramImage::centerGain] = 30;
         image[ProgramImage::musicPitch] = 7;
         image[318] = static_cast<char>(0xA5);
         image[319] = static_cast<char>(0x5A);
