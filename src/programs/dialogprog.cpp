@@ -82,6 +82,8 @@ CDialogProg::CDialogProg(QWidget* parent)
     progTable->setRowCount(std::max(progTable->rowCount(), kPrograms));
     progTable->setColumnCount(std::max(progTable->columnCount(), 3));
     progTable->verticalHeader()->hide();
+    // Rows are drawn 15 pixels high, below the style's default minimum.
+    progTable->verticalHeader()->setMinimumSectionSize(kRowHeight);
     for (int r = 0; r < kPrograms; ++r)
         progTable->setRowHeight(r, kRowHeight);
     progTable->setColumnWidth(0, 30);
