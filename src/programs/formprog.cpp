@@ -300,10 +300,15 @@ bool FormProg::programInUse(int program) const
 
 void FormProg::startProgress(const QString& title, const QString& label, int value)
 {
+    setProgressTexts(title, label);
+    m_progress->setValue(value);
+}
+
+void FormProg::setProgressTexts(const QString& title, const QString& label)
+{
     m_progress->setWindowTitle(title);
     m_progress->setLabelText(label);
     m_progress->setWindowFlags(Qt::ToolTip);
-    m_progress->setValue(value);
 }
 
 void FormProg::on_btn_reload_clicked()

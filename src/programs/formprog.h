@@ -44,6 +44,17 @@ public:
     // was not (the later parts are not sent).
     bool writeProgramToUnit(const quint8* block, int program);
 
+    // Program files (".sgf"/".agf" on the user tab, ".sef"/".aef" on the
+    // preset tab). A save fetches every program it needs first and replaces
+    // the chosen file only when all of them arrived; a load checks the size
+    // and the end markers of every block before anything goes to the unit.
+    // The saves are true when the file was written, the loads false only when
+    // no file was loaded.
+    bool saveUserProgramFile();
+    bool savePresetFile();
+    bool loadUserProgramFile();
+    bool loadPresetFile();
+
     // An information reply in the tables, and the name kept for the store dialog.
     void showProgramInfo(int program, int inUse, const QString& name);
     void applyLanguage();
@@ -67,6 +78,9 @@ private slots:
     void on_btn_delete_all_clicked();
     void on_btn_ref_clicked();
     void on_btnclose_clicked();
+    void on_btn_savefile_clicked();
+    void on_btn_openfile_clicked();
+    void on_btn_outtext_clicked();
 
 private:
     static constexpr int kStoredPrograms = UNIT_PROGRAM_COUNT;
@@ -82,6 +96,15 @@ private:
     bool userTab() const;
     int selectedProgram() const;
     void startProgress(const QString& title, const QString& label, int value);
+    void setProgressTexts(const QString& title, const QString& label);
+    struct FileKind;
+    static const FileKind& fileKind(bool preset);
+    bool saveProgramFile(const FileKind& kind);
+    bool loadProgramFile(const FileKind& kind);
+    bool fetchAllForFile(const FileKind& kind);
+    bool writeBlocks(const FileKind& kind, const QByteArray& blocks);
+    void clearPartFlags(int program, int columns);
+    void showReadError();
     bool askDelete(const QString& text);
     bool online() const;
 

@@ -34,3 +34,8 @@ QByteArray UnitName::encode(const QString& text, int size)
     }
     return out.leftJustified(size, ' ', true);
 }
+
+QByteArray UnitName::encodeText(const QString& text)
+{
+    return codec()->fromUnicode(text);
+}

@@ -14,4 +14,7 @@ QString decode(const QByteArray& bytes);
 // that follows, so the unit never gets half of a two-byte character.
 QByteArray encode(const QString& text, int size);
 
+// The whole text as GBK bytes (what the program's text files hold).
+QByteArray encodeText(const QString& text);
+
 } // namespace UnitName
