@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "programs/runtimeform.h"
+#include "pages/runtimeform.h"
 #include "programs/unitname.h"
 
 CDialogInput::CDialogInput(QWidget* parent)

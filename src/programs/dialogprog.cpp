@@ -12,7 +12,7 @@
 #include "device/idevice.h"
 #include "device/topdevice.h"
 #include "programs/dialoginput.h"
-#include "programs/runtimeform.h"
+#include "pages/runtimeform.h"
 #include "programs/unitname.h"
 #include "shell/filedialog.h"
 #include "shell/messagebox.h"

@@ -2,12 +2,10 @@
 
 #include "device/idevice.h"
 #include "device/topdevice.h"
+#include "pages/runtimeform.h"
 
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUiLoader>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -26,16 +24,7 @@ int checkedIndex(const std::array<QRadioButton*, N>& buttons)
 CDialogChCopy::CDialogChCopy(QWidget* parent)
     : CPageDialog(parent)
 {
-    QUiLoader loader;
-    QFile file(QStringLiteral(":/forms/DialogChCopy.ui"));
-    QWidget* form = nullptr;
-    if (file.open(QIODevice::ReadOnly)) {
-        form = loader.load(&file, this);
-        file.close();
-    }
-    auto* layout = new QVBoxLayout(this);
-    if (form)
-        layout->addWidget(form);
+    loadRuntimeForm(this, QStringLiteral(":/forms/DialogChCopy.ui"));
     setWindowTitle(tr("Channel Copy"));
 
     btnOk = findChild<QPushButton*>(QStringLiteral("btnOk"));

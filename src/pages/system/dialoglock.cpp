@@ -4,17 +4,15 @@
 #include "device/lockrecord.h"
 #include "device/topdevice.h"
 #include "pages/language.h"
+#include "pages/runtimeform.h"
 #include "pages/system/lockrequest.h"
 #include "shell/messagebox.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUiLoader>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -37,17 +35,7 @@ int passwordWord(const LockPassword& p)
 CDialogLock::CDialogLock(QWidget* parent)
     : CPageDialog(parent)
 {
-    QUiLoader loader;
-    QFile file(QStringLiteral(":/forms/DialogLock.ui"));
-    QWidget* form = nullptr;
-    if (file.open(QIODevice::ReadOnly)) {
-        form = loader.load(&file, this);
-        file.close();
-    }
-    auto* layout = new QVBoxLayout;
-    if (form)
-        layout->addWidget(form);
-    setLayout(layout);
+    loadRuntimeForm(this, QStringLiteral(":/forms/DialogLock.ui"));
     setWindowTitle(tr("Lock/Unlock"));
 
     gbxLockType = lookUp<QGroupBox>(this, "gbxLockType");

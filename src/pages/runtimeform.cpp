@@ -1,4 +1,4 @@
-#include "programs/runtimeform.h"
+#include "pages/runtimeform.h"
 
 #include <QCheckBox>
 #include <QDialog>
