@@ -4,7 +4,6 @@
 #include "device/protocol.h"
 #include "device/protocolmessage.h"
 #include "device/serialport.h"
-#include "device/topdevice.h"
 #include "device/icommstatus.h"
 
 #include <QString>
@@ -81,8 +80,9 @@ void CPortList::clear()
 
 // --- CDeviceSearcher -----------------------------------------------------------------
 
-CDeviceSearcher::CDeviceSearcher(CTOPVORX *top)
-    : m_top(top)
+CDeviceSearcher::CDeviceSearcher(IDEVICE *device, std::function<void()> unitFound)
+    : m_device(device)
+    , m_unitFound(std::move(unitFound))
 {
     m_engine = new CProtocol();
     m_engine->addListener(this);
@@ -100,8 +100,6 @@ CDeviceSearcher::~CDeviceSearcher()
     m_port = nullptr;
 }
 
-CTOPVORX *CDeviceSearcher::top() const { return m_top ? m_top : g_pTop; }
-
 void CDeviceSearcher::setStatusSink(ICommStatus *sink) { m_sink.store(sink); }
 
 void CDeviceSearcher::showText(const QString &text)
@@ -112,9 +110,9 @@ void CDeviceSearcher::showText(const QString &text)
 
 namespace {
 
-bool chineseTexts(CTOPVORX *top)
+bool chineseTexts(IDEVICE *device)
 {
-    return !(top && top->device) || top->device->getLanguage() != 0;
+    return !device || device->getLanguage() != 0;
 }
 
 } // namespace
@@ -174,7 +172,7 @@ bool CDeviceSearcher::probeLocked()
         return true;
     }
     const int port = m_port->port();
-    showText(chineseTexts(top()) ? QStringLiteral("查找设备在COM%1").arg(port)
+    showText(chineseTexts(m_device) ? QStringLiteral("查找设备在COM%1").arg(port)
                                  : QStringLiteral("Search Device on Port %1......").arg(port));
     auto *m = new ProtocolMessage();
     m->cmd = CMD_PROBE;
@@ -221,16 +219,15 @@ void CDeviceSearcher::onMessage(ProtocolMessage *message)
     if (message->cmd != CMD_PROBE || !ours)
         return; // another command, or a probe of a superseded search
 
-    CTOPVORX *facade = top();
-    const bool zh = chineseTexts(facade);
+    const bool zh = chineseTexts(m_device);
     auto portLock = m_engine->lockPort();
     m_port->close();
 
     if (message->failed == 0) {
-        if (facade && facade->device)
-            facade->device->searchFinished(1);
-        if (facade)
-            facade->noteReply(CTOPVORX::ReplyUnitFound);
+        if (m_device)
+            m_device->searchFinished(1);
+        if (m_unitFound)
+            m_unitFound();
         const int port = m_port->port();
         portLock.unlock();
         showText(zh ? QStringLiteral("发现设备在COM%1.").arg(port)
@@ -256,8 +253,7 @@ void CDeviceSearcher::onMessage(ProtocolMessage *message)
 
 void CDeviceSearcher::finishWithoutDevice()
 {
-    CTOPVORX *facade = top();
-    if (facade && facade->device)
-        facade->device->searchFinished(1);
-    showText(chineseTexts(facade) ? QStringLiteral("没有发现设备.") : QStringLiteral("No Device."));
+    if (m_device)
+        m_device->searchFinished(1);
+    showText(chineseTexts(m_device) ? QStringLiteral("没有发现设备.") : QStringLiteral("No Device."));
 }

@@ -7,10 +7,11 @@
 #include <QList>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 class CProtocol;
-class CTOPVORX;
+class IDEVICE;
 class ICommStatus;
 class ISerialPort;
 struct ProtocolMessage;
@@ -46,7 +47,7 @@ extern CPortList g_portList;
 // Finds the unit by probing the listed COM ports one after the other with
 // CMD_PROBE on an engine and a port of its own. The search is a chain driven
 // by replies: every failed probe opens and probes the next listed port from
-// the worker thread. Success sets the facade's replyArrived to 99; progress
+// the worker thread. Success calls the unitFound callback; progress
 // goes to the status sink.
 //
 // Each search has a generation; starting a new one (enumeratePorts,
@@ -56,8 +57,10 @@ extern CPortList g_portList;
 class CDeviceSearcher : public IProtocolEvent
 {
 public:
-    // `top` receives replyArrived and searchFinished; null means g_pTop.
-    explicit CDeviceSearcher(CTOPVORX *top = nullptr);
+    // `device` is told when a search ends (searchFinished) and gives the
+    // language of the texts; `unitFound` runs on the worker when a probe was
+    // answered.
+    CDeviceSearcher(IDEVICE *device, std::function<void()> unitFound);
     ~CDeviceSearcher() override;
 
     CDeviceSearcher(const CDeviceSearcher &) = delete;
@@ -93,7 +96,6 @@ public:
     std::unique_lock<std::recursive_mutex> lockPort();
 
 private:
-    CTOPVORX *top() const;
     bool probeLocked();
     void listPortsLocked();
     void finishWithoutDevice();
@@ -103,7 +105,8 @@ private:
     ISerialPort *m_port = nullptr;
     std::atomic<int> m_currentPort{0};
     std::atomic<ICommStatus *> m_sink{nullptr};
-    CTOPVORX *m_top = nullptr;
+    IDEVICE *m_device = nullptr;
+    std::function<void()> m_unitFound;
 
     // Guards the generation and the probes in flight; a chain step holds it
     // from its generation check to its next post.

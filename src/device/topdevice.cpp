@@ -20,7 +20,7 @@ CTOPVORX::CTOPVORX()
     m_engine = new CProtocol();
     protocol = m_engine;
     serialPort = new CSerialPort();
-    searcher = new CDeviceSearcher(this);
+    searcher = new CDeviceSearcher(m_remote, [this] { noteReply(ReplyUnitFound); });
     protocol->setSerialPort(serialPort);
     m_remote->setProtocol(protocol);
     protocol->addListener(m_remote);

@@ -14,8 +14,8 @@
 #include "programs/dialoginput.h"
 #include "pages/runtimeform.h"
 #include "programs/unitname.h"
-#include "shell/filedialog.h"
-#include "shell/messagebox.h"
+#include "pages/filedialog.h"
+#include "pages/messagebox.h"
 
 namespace {
 

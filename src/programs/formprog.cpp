@@ -12,9 +12,9 @@
 #include "device/idispwidget.h"
 #include "device/topdevice.h"
 #include "programs/dialoginputstr.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "programs/unitname.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 static_assert(ProgramImage::kSize == PROGRAM_IMAGE_SIZE, "program image size");
 

@@ -14,10 +14,10 @@
 #include "device/idevice.h"
 #include "device/topdevice.h"
 #include "programs/programfile.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "programs/programtext.h"
-#include "shell/filedialog.h"
-#include "shell/messagebox.h"
+#include "pages/filedialog.h"
+#include "pages/messagebox.h"
 
 namespace {
 

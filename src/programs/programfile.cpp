@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 bool ProgramFile::isSingleProgramPath(const QString& path, const QString& suffix)
 {

@@ -5,7 +5,7 @@
 #include "controls/frequencytable.h"
 #include "controls/paramspinbox.h"
 #include "pages/output/labeltables.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "programs/unitname.h"
 
 namespace {

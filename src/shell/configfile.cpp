@@ -1,6 +1,6 @@
 #include "shell/configfile.h"
 
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "device/unitblocks.h"
 #include "programs/formprog.h"
 #include "shell/globals.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 #include <QApplication>
 #include <QProgressDialog>

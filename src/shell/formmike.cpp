@@ -7,7 +7,7 @@
 #include <QTableWidget>
 
 #include "controls/rotaryslider.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 FormMike::FormMike(QWidget* parent)
     : QWidget(parent)

@@ -18,7 +18,7 @@
 #include "shell/formmike.h"
 #include "shell/globals.h"
 #include "shell/mainwindow.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 #include "shell/resources.h"
 #include "shell/widgetdevice.h"
 

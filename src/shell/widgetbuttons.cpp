@@ -21,7 +21,7 @@
 #include "shell/dialogabout.h"
 #include "shell/dialogcommtest.h"
 #include "shell/dialogmessage.h"
-#include "shell/filedialog.h"
+#include "pages/filedialog.h"
 #include "shell/widgetstatus.h"
 
 namespace {

@@ -176,6 +176,8 @@ void CWidgetDevice::setupUi()
     ui.formmainparams = makePage<FormMainParams>(w3, "formmainparams", QRect(840, 140, 21, 21));
     ui.Formdevicesetup = makePage<FormDeviceSetup>(w3, "Formdevicesetup", QRect(820, 300, 16, 21));
     ui.formprog = makePage<FormProg>(w3, "formprog", QRect(740, 240, 21, 21));
+    for (FormDeviceSetup* setup : {ui.QFormDeviceSetup, ui.Formdevicesetup})
+        setup->setProgramFetch([prog = ui.formprog](int program) { return prog->fetchProgram(program); });
     ui.formsystemsetup = makePage<FormSystemSetup>(w3, "formsystemsetup", QRect(840, 250, 21, 21));
     ui.widget_online_2 =
         makePlainWidget(this, "widget_online_2", QRect(54, 2, 125, 41), QString());

@@ -16,8 +16,8 @@
 #include "pagerig.h"
 #include "programs/dialoginput.h"
 #include "programs/dialogprog.h"
-#include "shell/filedialog.h"
-#include "shell/messagebox.h"
+#include "pages/filedialog.h"
+#include "pages/messagebox.h"
 #include "shell/startup.h"
 #include "whenmodal.h"
 

@@ -21,8 +21,8 @@
 #include "whenmodal.h"
 #include "programs/dialoginputstr.h"
 #include "programs/formprog.h"
-#include "programs/programimage.h"
-#include "shell/messagebox.h"
+#include "device/programimage.h"
+#include "pages/messagebox.h"
 #include "shell/startup.h"
 
 Q_DECLARE_METATYPE(QList<int>)

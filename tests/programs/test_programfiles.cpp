@@ -14,10 +14,10 @@
 #include "device/remotedevice.h"
 #include "pagerig.h"
 #include "programs/formprog.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "programs/programtext.h"
-#include "shell/filedialog.h"
-#include "shell/messagebox.h"
+#include "pages/filedialog.h"
+#include "pages/messagebox.h"
 #include "shell/startup.h"
 
 namespace {

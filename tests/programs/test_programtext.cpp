@@ -2,7 +2,7 @@
 
 #include <QTextCodec>
 
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "programs/programtext.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <sys/resource.h>
 
 #include "shell/configfile.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 // config.txt is read from the current directory: every case runs in a fresh temporary one.
 class TestConfigFile : public QObject {

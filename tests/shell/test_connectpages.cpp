@@ -11,7 +11,7 @@
 #include "pages/system/formdevicesetup.h"
 #include "pages/system/formsystemsetup.h"
 #include "programs/formprog.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "device/idispwidget.h"
 #include "shell/startup.h"
 

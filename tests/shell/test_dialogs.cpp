@@ -17,7 +17,7 @@
 #include "shell/dialogcommtest.h"
 #include "shell/dialogmessage.h"
 #include "shell/formtoolbutton.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 #include "shell/resources.h"
 #include "mainlink.h"
 #include "unitemulator.h"

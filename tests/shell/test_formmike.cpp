@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "shell/formmike.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 // The microphone test page's file button writes its fixed 100-byte pattern.
 class TestFormMike : public QObject

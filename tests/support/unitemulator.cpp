@@ -2,7 +2,7 @@
 
 #include "device/protocolmessage.h"
 #include "device/setupblock.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 #include <algorithm>
 #include <array>

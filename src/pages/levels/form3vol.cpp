@@ -3,7 +3,7 @@
 
 #include "device/idevice.h"
 #include "device/unitblocks.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 namespace {
 constexpr quint8 kStartVolume = 21;

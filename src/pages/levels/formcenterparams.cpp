@@ -3,7 +3,7 @@
 
 #include "device/idevice.h"
 #include "device/unitblocks.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 FormCenterParams::FormCenterParams(QWidget* parent)
     : CLevelPage(parent, 236, {})

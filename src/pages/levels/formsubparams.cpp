@@ -6,7 +6,7 @@
 #include "device/topdevice.h"
 #include "device/unitblocks.h"
 #include "pages/output/labeltables.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "controls/rotaryslider.h"
 #include "device/idispwidget.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "device/idevice.h"
 #include "device/idispwidget.h"
 #include "device/unitblocks.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 #include <QTabWidget>
 

@@ -5,7 +5,7 @@
 #include "device/idispwidget.h"
 #include "device/unitblocks.h"
 #include "pages/language.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 #include <QEvent>
 

@@ -7,7 +7,7 @@
 #include "device/topdevice.h"
 #include "device/unitblocks.h"
 #include "pages/language.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 #include <QHeaderView>
 

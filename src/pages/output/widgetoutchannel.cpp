@@ -10,7 +10,7 @@
 #include "device/unitblocks.h"
 #include "pages/formcolumns.h"
 #include "pages/output/labeltables.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "pages/system/blockfile.h"
 
-#include "shell/filedialog.h"
-#include "shell/messagebox.h"
+#include "pages/filedialog.h"
+#include "pages/messagebox.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -6,7 +6,7 @@
 #include "pages/language.h"
 #include "pages/runtimeform.h"
 #include "pages/system/lockrequest.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 #include <QGroupBox>
 #include <QLabel>

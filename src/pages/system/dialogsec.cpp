@@ -5,8 +5,8 @@
 #include "device/idispwidget.h"
 #include "device/topdevice.h"
 #include "pages/language.h"
-#include "shell/filedialog.h"
-#include "shell/messagebox.h"
+#include "pages/filedialog.h"
+#include "pages/messagebox.h"
 
 #include <QFile>
 #include <QImage>

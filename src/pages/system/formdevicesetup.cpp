@@ -7,7 +7,6 @@
 #include "device/topdevice.h"
 #include "pages/system/blockfile.h"
 #include "programs/formprog.h"
-#include "shell/globals.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -348,8 +347,8 @@ void FormDeviceSetup::on_reloadprog_clicked()
     device->setUiBusy(100);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     device->recallUnitProgram(kStoredSettingsProgram);
-    if (g_pFormProg)
-        g_pFormProg->fetchProgram(0);
+    if (m_fetchProgram)
+        m_fetchProgram(0);
     QApplication::restoreOverrideCursor();
     device->setUiBusy(0);
 }

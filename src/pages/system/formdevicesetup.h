@@ -6,6 +6,7 @@
 #include "pages/page.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QEvent;
@@ -25,6 +26,11 @@ class FormDeviceSetup : public CPage
     Q_OBJECT
 public:
     explicit FormDeviceSetup(QWidget* parent = nullptr);
+
+    // How the page reads a whole program from the unit (the program page's
+    // fetch); without one, reloading the stored settings reads nothing back.
+    using ProgramFetch = std::function<bool(int program)>;
+    void setProgramFetch(ProgramFetch fetch) { m_fetchProgram = std::move(fetch); }
     ~FormDeviceSetup() override;
 
     // The block as the unit last sent it, before the page clamped it to show it.
@@ -72,6 +78,7 @@ private slots:
     void on_reloadprog_clicked();
 
 private:
+    ProgramFetch m_fetchProgram;
     void bindControls();
     void fillLevelList();
     void announceMaxima();

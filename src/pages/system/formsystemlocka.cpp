@@ -5,7 +5,7 @@
 #include "device/idispwidget.h"
 #include "device/topdevice.h"
 #include "pages/system/lockrequest.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 namespace {
 

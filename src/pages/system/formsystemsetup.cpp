@@ -9,7 +9,7 @@
 #include "pages/language.h"
 #include "pages/system/blockfile.h"
 #include "pages/system/lockrequest.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "device/idevice.h"
 #include "device/topdevice.h"
 #include "pages/language.h"
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "device/localdevice.h"
 #include "device/topdevice.h"
 #include "pages/page.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

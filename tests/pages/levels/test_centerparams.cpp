@@ -8,7 +8,7 @@
 #include "device/unitblocks.h"
 #include "levelfixture.h"
 #include "pages/levels/formcenterparams.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "shell/startup.h"
 
 // The centre parameter page: output and effect levels in view, direct-sound

@@ -8,7 +8,7 @@
 #include "device/unitblocks.h"
 #include "pagerig.h"
 #include "pages/levels/form3vol.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "shell/startup.h"
 
 #include <thread>

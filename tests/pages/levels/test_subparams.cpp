@@ -13,7 +13,7 @@
 #include "device/unitblocks.h"
 #include "levelfixture.h"
 #include "pages/levels/formsubparams.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "shell/startup.h"
 
 // The subwoofer parameter page: compressor with its curve, low-pass filter

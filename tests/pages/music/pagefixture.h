@@ -9,7 +9,7 @@
 #include "device/localdevice.h"
 #include "device/remotedevice.h"
 #include "device/topdevice.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -12,7 +12,7 @@
 #include "device/unitblocks.h"
 #include "outputrig.h"
 #include "pages/output/widgetoutchannel.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 #include "shell/startup.h"
 
 // The output channel page: its form, the edits it sends and when, how it

@@ -3,8 +3,8 @@
 // Answers the file dialogs and records the message boxes of a page under
 // test; the files live in a temporary folder.
 
-#include "shell/filedialog.h"
-#include "shell/messagebox.h"
+#include "pages/filedialog.h"
+#include "pages/messagebox.h"
 
 #include <QFile>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "device/eqmodel.h"
-#include "programs/programimage.h"
+#include "device/programimage.h"
 
 // The program image: its parts, its end markers, its equaliser sections and
 // what the reading pages take from a damaged block.

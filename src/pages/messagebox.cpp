@@ -1,4 +1,4 @@
-#include "shell/messagebox.h"
+#include "pages/messagebox.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

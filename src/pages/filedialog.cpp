@@ -1,4 +1,4 @@
-#include "shell/filedialog.h"
+#include "pages/filedialog.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
