@@ -24,18 +24,18 @@ public:
     Payload(std::initializer_list<int> values)
     {
         for (int v : values)
-            add(v);
+            put(v);
     }
-    Payload &add(int v)
+    Payload &put(int v)
     {
         if (m_len < int(sizeof m_bytes))
             m_bytes[m_len++] = quint8(v & 0xFF);
         return *this;
     }
-    Payload &add(const quint8 *p, int n)
+    Payload &put(const quint8 *p, int n)
     {
         for (int i = 0; i < n; ++i)
-            add(p[i]);
+            put(p[i]);
         return *this;
     }
     const quint8 *data() const { return m_bytes; }
@@ -51,7 +51,7 @@ Payload bandPayload(int ch, int band, const PackedBand &packed)
     quint8 bytes[6];
     packed.toBytes(bytes);
     Payload p{ch, band};
-    p.add(bytes, 6);
+    p.put(bytes, 6);
     return p;
 }
 
@@ -355,7 +355,7 @@ void CRemoteDevice::sendLock(const LockBytes &record)
 void CRemoteDevice::sendLogoPart(int part, const LogoPartData &data)
 {
     Payload p{part};
-    p.add(data.data(), int(data.size()));
+    p.put(data.data(), int(data.size()));
     post(CMD_LOGO_PART, p.data(), p.size(), 1, 200, 2);
 }
 
@@ -479,7 +479,7 @@ void CRemoteDevice::requestBlock15() { post(CMD_READ_15, nullptr, 0, 15, kShortM
 void CRemoteDevice::writeUnitProgramPart(int prog, int part, const ProgramPartData &data)
 {
     Payload p{prog, part};
-    p.add(data.data(), int(data.size()));
+    p.put(data.data(), int(data.size()));
     post(CMD_WRITE_PROGRAM_PART, p.data(), p.size(), 0, 200, 2);
 }
 
@@ -497,7 +497,7 @@ void CRemoteDevice::storeUnitProgram(int prog, const ProgramName &name)
 {
     Payload p{prog};
     for (int i = 0; i < 15; ++i)
-        p.add(quint8(name[size_t(i)]));
+        p.put(quint8(name[size_t(i)]));
     post(CMD_STORE_PROGRAM, p.data(), p.size(), 0, 200, 2);
 }
 
@@ -516,7 +516,7 @@ void CRemoteDevice::deleteUnitProgram(int prog)
 void CRemoteDevice::sendBlock13(quint8 a, const Block13Data &data)
 {
     Payload p{a};
-    p.add(data.data(), int(data.size()));
+    p.put(data.data(), int(data.size()));
     post(CMD_WRITE_13, p.data(), p.size(), 0, kShortMs, 2);
 }
 

@@ -52,7 +52,7 @@ void CEditCycle::edited(CEditValue& value, quint8 raw, int times)
     value.edit(raw, times);
     for (const View& view : m_views)
         if (view.value == &value)
-            view.show(value.raw);
+            view.display(value.raw);
 }
 
 CEditValue& CEditCycle::add(quint8 start, ValueSender send)
@@ -277,7 +277,7 @@ void CEditCycle::serve()
 {
     for (Entry& entry : m_entries)
         if (entry.value.takeDue())
-            entry.send(entry.value.raw);
+            entry.sender(entry.value.raw);
 }
 
 void CEditCycle::tick()

@@ -195,7 +195,7 @@ private:
     struct Entry
     {
         CEditValue value;
-        ValueSender send;
+        ValueSender sender;
     };
     struct Mute
     {
@@ -210,7 +210,7 @@ private:
     struct View
     {
         const CEditValue* value;
-        std::function<void(quint8)> show;
+        std::function<void(quint8)> display;
     };
     struct Lock
     {

@@ -6,7 +6,6 @@
 #include "device/setupblock.h"
 #include "device/topdevice.h"
 #include "pages/system/blockfile.h"
-#include "programs/formprog.h"
 
 #include <QApplication>
 #include <QEvent>
