@@ -37,3 +37,24 @@ kdsp_build() {
   fi
   cmake --build "$dir" -j "$(nproc)" "${build[@]}"
 }
+
+# kdsp_ctest DIR [ctest options...]
+kdsp_ctest() {
+  local dir="$1"; shift
+  (cd "$dir" && ctest --output-on-failure "$@")
+}
+
+# kdsp_phase NAME COMMAND...: runs COMMAND and notes how long it took.
+KDSP_PHASES=()
+kdsp_phase() {
+  local name="$1"; shift
+  local start=$SECONDS
+  "$@"
+  KDSP_PHASES+=("$(printf '%-18s %4ds' "$name" $((SECONDS - start)))")
+}
+
+kdsp_phase_summary() {
+  echo "Time per phase ($(nproc) cores):"
+  printf '  %s\n' "${KDSP_PHASES[@]}"
+  printf '  %-18s %4ds\n' total "$SECONDS"
+}
