@@ -182,9 +182,11 @@ private slots:
     void missingAcknowledgementsAreReported()
     {
         open("logo.png", plain(132, 32, qRgb(0, 0, 0)));
-        dialog->findChild<QTimer*>("ackDeadline")->setInterval(20);
         button("btnOkk")->click();
         acknowledge({0, 1, 2, 3, 4, 6, 8});
+        QCOMPARE(files->shown.size(), 0);
+        // The deadline passes now rather than after the full wait.
+        dialog->findChild<QTimer*>("ackDeadline")->start(1);
         QTRY_COMPARE(files->shown.size(), 1);
         QCOMPARE(files->shown.last().icon, QMessageBox::Warning);
         QVERIFY2(files->shown.last().text.contains(QStringLiteral("第 5, 7 部分")), qPrintable(files->lastBox()));
