@@ -291,7 +291,7 @@ private:
     void sendStoredBand(int ch, int band);
     void showText(const QString &text);
     void showDots();
-    bool chinese();
+    bool chineseTexts();
 
     std::atomic<ICommStatus *> m_status{nullptr};
     quint8 m_dots = 0;              // touched only by the reply handling

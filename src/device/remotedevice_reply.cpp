@@ -23,7 +23,7 @@ QString sentText(bool zh) { return zh ? QStringLiteral("发送成功") : QString
 
 } // namespace
 
-bool CRemoteDevice::chinese() { return m_local->getLanguage() != 0; }
+bool CRemoteDevice::chineseTexts() { return m_local->getLanguage() != 0; }
 
 void CRemoteDevice::showText(const QString &text)
 {
@@ -36,7 +36,7 @@ void CRemoteDevice::showText(const QString &text)
 void CRemoteDevice::showDots()
 {
     m_dots = m_dots < 5 ? quint8(m_dots + 1) : quint8(0);
-    showText(sentText(chinese()) + QString(m_dots + 1, QLatin1Char('.')));
+    showText(sentText(chineseTexts()) + QString(m_dots + 1, QLatin1Char('.')));
 }
 
 void CRemoteDevice::onMessage(ProtocolMessage *message)
@@ -56,7 +56,7 @@ void CRemoteDevice::onMessage(ProtocolMessage *message)
         break;
     case CMD_CONNECT:
         if (good) {
-            showText(connectedText(chinese()));
+            showText(connectedText(chineseTexts()));
             model->setOnline(1);
             for (int i = 0; i <= 6; ++i)
                 model->setStatusValue(quint8(i), reply[i]);
@@ -66,12 +66,12 @@ void CRemoteDevice::onMessage(ProtocolMessage *message)
         break;
     case CMD_DISCONNECT:
         model->setOnline(0);
-        showText(disconnectedText(chinese()));
+        showText(disconnectedText(chineseTexts()));
         break;
     case CMD_LOCK:
     case CMD_WRITE_20:
     case CMD_RECALL_PROGRAM:
-        showText(linkBusyText(chinese()));
+        showText(linkBusyText(chineseTexts()));
         break;
     case CMD_LOGO_PART:
         if (good)
@@ -108,7 +108,7 @@ void CRemoteDevice::onMessage(ProtocolMessage *message)
         }
         break;
     case CMD_READ_IR_CODES:
-        showText(linkBusyText(chinese()));
+        showText(linkBusyText(chineseTexts()));
         if (good) {
             model->setReplyReceived(100);
             IrCodeTable table;

@@ -42,7 +42,7 @@ CEditCycle::~CEditCycle()
         QObject::disconnect(c);
 }
 
-void CEditCycle::hold(const QMetaObject::Connection& connection)
+void CEditCycle::keepConnection(const QMetaObject::Connection& connection)
 {
     m_connections.push_back(connection);
 }
@@ -79,13 +79,13 @@ auto valueSignal(CRawDoubleSpinBox*) { return qOverload<double>(&QDoubleSpinBox:
 template<class Box>
 void CEditCycle::bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags)
 {
-    hold(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, box](int v) {
+    keepConnection(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, box](int v) {
         if (!operatorEdit(slider))
             return;
         edited(value, quint8(v));
         setRawOn(box, value.raw);
     }));
-    hold(QObject::connect(box, valueSignal(box), box, [this, &value, slider, box, flags](auto shown) {
+    keepConnection(QObject::connect(box, valueSignal(box), box, [this, &value, slider, box, flags](auto shown) {
         if (!operatorEdit(box))
             return;
         edited(value, rawFrom(box, shown));
@@ -111,7 +111,7 @@ void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, CRawDouble
 
 void CEditCycle::bindSlider(CEditValue& value, QAbstractSlider* slider)
 {
-    hold(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider](int v) {
+    keepConnection(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider](int v) {
         if (operatorEdit(slider))
             edited(value, quint8(v));
     }));
@@ -120,7 +120,7 @@ void CEditCycle::bindSlider(CEditValue& value, QAbstractSlider* slider)
 
 void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox* combo)
 {
-    hold(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, combo](int v) {
+    keepConnection(QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &value, slider, combo](int v) {
         if (!operatorEdit(slider))
             return;
         edited(value, quint8(v));
@@ -131,7 +131,7 @@ void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox*
         slider->setValue(value.raw);
         combo->setCurrentIndex(value.raw);
     };
-    hold(QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [this, &value, slider, combo] {
+    keepConnection(QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [this, &value, slider, combo] {
         if (operatorEdit(combo))
             slider->setValue(value.raw);
     }));
@@ -139,7 +139,7 @@ void CEditCycle::bindPair(CEditValue& value, QAbstractSlider* slider, QComboBox*
 
 void CEditCycle::bindCombo(CEditValue& value, QComboBox* combo)
 {
-    hold(QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
+    keepConnection(QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo,
                      [this, &value, combo](int index) {
                          if (index >= 0 && operatorEdit(combo))
                              edited(value, quint8(index));
@@ -149,7 +149,7 @@ void CEditCycle::bindCombo(CEditValue& value, QComboBox* combo)
 
 void CEditCycle::bindBox(CEditValue& value, QSpinBox* box, int zero)
 {
-    hold(QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), box, [this, &value, box, zero](int shown) {
+    keepConnection(QObject::connect(box, qOverload<int>(&QSpinBox::valueChanged), box, [this, &value, box, zero](int shown) {
         if (operatorEdit(box))
             edited(value, quint8(shown - zero));
     }));
@@ -158,7 +158,7 @@ void CEditCycle::bindBox(CEditValue& value, QSpinBox* box, int zero)
 
 void CEditCycle::bindBox(CEditValue& value, CRawDoubleSpinBox* box)
 {
-    hold(QObject::connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), box, [this, &value, box](double shown) {
+    keepConnection(QObject::connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), box, [this, &value, box](double shown) {
         if (operatorEdit(box))
             edited(value, box->rawOf(shown));
     }));
@@ -167,7 +167,7 @@ void CEditCycle::bindBox(CEditValue& value, CRawDoubleSpinBox* box)
 
 void CEditCycle::bindCheck(CEditValue& value, QAbstractButton* box)
 {
-    hold(QObject::connect(box, &QAbstractButton::clicked, box, [this, &value, box] {
+    keepConnection(QObject::connect(box, &QAbstractButton::clicked, box, [this, &value, box] {
         if (operatorEdit(box))
             edited(value, box->isChecked() ? 1 : 0);
     }));
@@ -177,7 +177,7 @@ void CEditCycle::bindCheck(CEditValue& value, QAbstractButton* box)
 void CEditCycle::bindChoice(CEditValue& value, const QList<QAbstractButton*>& buttons, Gate gate)
 {
     for (QAbstractButton* button : buttons) {
-        hold(QObject::connect(button, &QAbstractButton::clicked, button, [this, &value, buttons, button, gate] {
+        keepConnection(QObject::connect(button, &QAbstractButton::clicked, button, [this, &value, buttons, button, gate] {
             if (gate == Gate::Focus && !operatorEdit(button))
                 return;
             for (int i = 0; i < buttons.size(); ++i)
@@ -208,7 +208,7 @@ void CEditCycle::bindView(CEditValue& value, std::function<void(quint8)> show)
 void CEditCycle::bindMute(CEditValue& flag, QAbstractButton* button, const QList<QWidget*>& controls,
                           int countPerClick)
 {
-    hold(QObject::connect(button, &QAbstractButton::clicked, button, [this, &flag, button, countPerClick] {
+    keepConnection(QObject::connect(button, &QAbstractButton::clicked, button, [this, &flag, button, countPerClick] {
         edited(flag, button->isChecked() ? 1 : 0, countPerClick);
     }));
     m_mutes.push_back(Mute{&flag, controls});
@@ -245,7 +245,7 @@ void CEditCycle::followLock(QWidget* widget, quint16 lockMask, LockMode mode)
     m_locks.push_back(Lock{widget, lockMask, mode});
 }
 
-void CEditCycle::refresh(int cmd, int arg1, int arg2)
+void CEditCycle::handleRefresh(int cmd, int arg1, int arg2)
 {
     if (cmd == REFRESH_STATUS && !m_locks.empty()) {
         const StatusRecord status = g_pTop->device->getStatusRecord();

@@ -17,7 +17,7 @@
 //   m_cycle.followMaxLevel(1, ui.sldrmusicvol, ui.spinBox_musicvol);
 //   m_cycle.addCover(this, "THR_music", {-90, 0, 281, 26}, LOCK_MUSIC_VOL);
 //   ...
-//   void onRefresh(int cmd, int a1, int a2) { m_cycle.refresh(cmd, a1, a2); }
+//   void onRefresh(int cmd, int a1, int a2) { m_cycle.handleRefresh(cmd, a1, a2); }
 //   void onTimeOut() { m_cycle.tick(); }
 //
 // Everything here runs on the GUI thread.
@@ -175,7 +175,7 @@ public:
     void followLock(QWidget* widget, quint16 lockMask, LockMode mode);
 
     // REFRESH_STATUS and REFRESH_MAX_LEVEL; every other code is left to the page.
-    void refresh(int cmd, int arg1, int arg2);
+    void handleRefresh(int cmd, int arg1, int arg2);
     // Mute states, then the sends in order.
     void tick();
     // Mute states only, and the sends only, for pages whose tick puts
@@ -188,7 +188,7 @@ public:
 private:
     template<class Box>
     void bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box, int flags);
-    void hold(const QMetaObject::Connection& connection);
+    void keepConnection(const QMetaObject::Connection& connection);
     // An operator edit: store, count, tell the views.
     void edited(CEditValue& value, quint8 raw, int times = 1);
 

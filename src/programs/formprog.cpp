@@ -447,7 +447,7 @@ void FormProg::onRefresh(int cmd, int arg1, int arg2)
 {
     switch (cmd) {
     case REFRESH_STATUS:
-        m_cycle.refresh(cmd, arg1, arg2);
+        m_cycle.handleRefresh(cmd, arg1, arg2);
         break;
     case REFRESH_PROGRAM_WRITTEN:
         m_writeAck = kAcked;

@@ -46,7 +46,7 @@ void CLevelPage::onRefresh(int cmd, int arg1, int arg2)
         reload(image);
         return;
     }
-    m_cycle.refresh(cmd, arg1, arg2);
+    m_cycle.handleRefresh(cmd, arg1, arg2);
 }
 
 void CLevelPage::reload(const ProgramImage&) {}

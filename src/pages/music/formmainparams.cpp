@@ -233,7 +233,7 @@ void FormMainParams::onRefresh(int cmd, int arg1, int arg2)
         m_delay->raw = image.byte(ProgramImage::centerMusicDelay);
         showValues();
     } else if (cmd == REFRESH_STATUS) {
-        m_cycle.refresh(cmd, arg1, arg2);
+        m_cycle.handleRefresh(cmd, arg1, arg2);
     }
 }
 

@@ -185,7 +185,7 @@ void FormMikeEffect::onRefresh(int cmd, int arg1, int arg2)
             m_values[std::size_t(p)]->raw = image.byte(kParams[p].imageByte);
         showEffectValues();
     } else if (cmd == REFRESH_STATUS) {
-        m_cycle.refresh(cmd, arg1, arg2);
+        m_cycle.handleRefresh(cmd, arg1, arg2);
     }
 }
 

@@ -149,7 +149,7 @@ void FormMikeParams::onRefresh(int cmd, int arg1, int arg2)
             m_enhance->raw = kEnhanceOff;
         showValues();
     } else if (cmd == REFRESH_STATUS) {
-        m_cycle.refresh(cmd, arg1, arg2);
+        m_cycle.handleRefresh(cmd, arg1, arg2);
     }
 }
 

@@ -248,7 +248,7 @@ void FormDeviceSetup::onRefresh(int cmd, int arg1, int arg2)
         const bool spdif = g_pTop->device->getStatusRecord().spdifInput != 0;
         ui->label_30->setVisible(spdif);
         ui->comboBox_music_spdif->setVisible(spdif);
-        m_cycle.refresh(cmd, arg1, arg2);
+        m_cycle.handleRefresh(cmd, arg1, arg2);
         break;
     }
     case REFRESH_DEVICE_SETUP:
@@ -260,7 +260,7 @@ void FormDeviceSetup::onRefresh(int cmd, int arg1, int arg2)
         showSetupBlock();
         break;
     case REFRESH_MAX_LEVEL:
-        m_cycle.refresh(cmd, arg1, arg2);
+        m_cycle.handleRefresh(cmd, arg1, arg2);
         break;
     default:
         break;
