@@ -8,7 +8,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -30,9 +35,144 @@ ValueSender upTo(quint8 max, ValueSender send)
     };
 }
 
+namespace {
+
+// Notes which widget the operator's mouse, wheel or key input is being
+// delivered to. Qt reports no focus widget while the window is inactive (the
+// click that activates it, or after a progress box closed), so focus alone
+// would drop those edits.
+class OperatorInput : public QObject
+{
+public:
+    static OperatorInput& instance()
+    {
+        static QPointer<OperatorInput> input; // goes with the application
+        if (!input) {
+            input = new OperatorInput;
+            qApp->installEventFilter(input);
+        }
+        return *input;
+    }
+
+    // Whether the operator's input is being delivered right now.
+    bool underway() const { return m_underway; }
+    // The widget it was last delivered to, if any.
+    const QWidget* target() const { return m_target; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            // The window system delivers to a window, which passes the event
+            // on to its widgets, in copies Qt does not always mark spontaneous.
+            if (event->spontaneous())
+                begin();
+            if (m_underway && receiver->isWidgetType())
+                m_target = static_cast<QWidget*>(receiver);
+            break;
+        // A slider or spin box repeats its step on a timer while the operator
+        // holds the mouse button on it.
+        case QEvent::Timer:
+            if (QGuiApplication::mouseButtons() != Qt::NoButton
+                && (qobject_cast<QAbstractSlider*>(receiver) || qobject_cast<QAbstractSpinBox*>(receiver))) {
+                begin();
+                m_target = static_cast<QWidget*>(receiver);
+                break;
+            }
+            end();
+            break;
+        // Other timers and queued calls never run inside an input delivery
+        // (but in a nested event loop, where the input's own edits are over).
+        case QEvent::MetaCall:
+        case QEvent::SockAct:
+            end();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kDeliveryEnded)
+            return QObject::event(event);
+        m_endPosted = false;
+        end();
+        return true;
+    }
+
+private:
+    OperatorInput()
+        : QObject(qApp)
+    {
+    }
+
+    void begin()
+    {
+        m_underway = true;
+        // Posted events run only after this delivery has ended.
+        if (!m_endPosted) {
+            m_endPosted = true;
+            QCoreApplication::postEvent(this, new QEvent(kDeliveryEnded));
+        }
+    }
+    void end()
+    {
+        m_underway = false;
+        m_target = nullptr;
+    }
+
+    static constexpr QEvent::Type kDeliveryEnded = QEvent::Type(QEvent::User + 0x6b);
+    bool m_underway = false;
+    QPointer<QWidget> m_target;
+    bool m_endPosted = false;
+};
+
+// The widget that has focus within `control`'s window, whether or not the
+// window is active (hasFocus() asks the application, which has none then).
+bool isFocusChild(const QWidget* control)
+{
+    const QWidget* w = control;
+    while (w->focusProxy())
+        w = w->focusProxy();
+    return w->window()->focusWidget() == w;
+}
+
+} // namespace
+
+void watchOperatorInput()
+{
+    if (qApp)
+        OperatorInput::instance();
+}
+
 bool operatorEdit(const QWidget* control)
 {
-    return control && control->hasFocus();
+    if (!control)
+        return false;
+    if (control->hasFocus())
+        return true;
+    if (!qApp || !OperatorInput::instance().underway())
+        return false;
+    // The focus child takes clicks and keys; the widget under the wheel or
+    // the pointer (or the one it lies in, as a spin box holds its line edit)
+    // takes what lands on it.
+    const QWidget* target = OperatorInput::instance().target();
+    return isFocusChild(control) || (target && (control == target || control->isAncestorOf(target)));
+}
+
+CEditCycle::CEditCycle()
+{
+    watchOperatorInput();
 }
 
 CEditCycle::~CEditCycle()

@@ -87,8 +87,14 @@ ValueSender groupSender(void (IDEVICE::*setter)(quint8, quint8), quint8 index);
 // its control cannot show); the pending edit is consumed all the same.
 ValueSender upTo(quint8 max, ValueSender send);
 
-// A value slot acts only for the operator's own edit: its control has focus.
+// A value slot acts only for the operator's own edit: its control has focus,
+// or, while the operator's mouse, wheel or key input is being delivered (the
+// window need not be active), it is its window's focus child or takes that
+// input itself. Values the program sets outside such input count nothing.
 bool operatorEdit(const QWidget* control);
+// Starts noting the operator's input; the page base calls it, so the first
+// click on a page is seen. Needs the application object.
+void watchOperatorInput();
 
 class CEditCycle
 {
@@ -126,7 +132,7 @@ public:
     // not a value the page is showing.
     bool operatorEdit(const QWidget* control) const { return m_showing == 0 && ::operatorEdit(control); }
 
-    CEditCycle() = default;
+    CEditCycle();
     ~CEditCycle();
     CEditCycle(const CEditCycle&) = delete;
     CEditCycle& operator=(const CEditCycle&) = delete;

@@ -2,9 +2,11 @@
 
 #include "device/idevice.h"
 #include "device/topdevice.h"
+#include "pages/editcycle.h"
 
 void CPageRegistration::attach()
 {
+    watchOperatorInput();
     if (g_pTop && g_pTop->device) {
         g_pTop->device->addDispWidget(&m_link);
         m_attached = true;

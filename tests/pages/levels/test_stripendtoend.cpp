@@ -12,8 +12,11 @@
 #include "device/iserialport.h"
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
+#include "controls/rawspinbox.h"
+#include "shell/formtoolbutton.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
+#include "shell/widgetdevice.h"
 #include "mainlink.h"
 #include "unitemulator.h"
 
@@ -109,6 +112,47 @@ private slots:
         QCOMPARE(got.size(), 1);
         QCOMPARE(got.first().raw, kMusicVolume22);
         QCOMPARE(m_unit.received(), kMusicVolume22);
+    }
+
+    // Connected through the tool bar (search, log-on, block reads under the
+    // progress box), the window left inactive as a window manager may leave
+    // it: the operator's first click on the fader is sent, and shown.
+    void firstClickAfterConnectIsSent()
+    {
+        g_pTop->device->sendDisconnect();
+        QTRY_COMPARE_WITH_TIMEOUT(g_pTop->device->isOnline(), 0, 5000);
+        QVERIFY(g_pTop->waitLinkIdle(2000));
+        QTest::mouseClick(m_window->container()->form().formtoolbutton->connectButton(), Qt::LeftButton);
+        QVERIFY(g_pTop->device->isOnline());
+        // What the pages send on their first ticks online goes out first.
+        const int online = m_ticks.ticks;
+        QTRY_VERIFY(m_ticks.ticks >= online + 3);
+        QVERIFY(g_pTop->waitLinkIdle(2000));
+        m_unit.setReply(GROUP_MUSIC, EmulatedReply::ack());
+
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!m_window->isActiveWindow());
+
+        auto* strip = m_window->findChild<QWidget*>(QStringLiteral("widget_2"));
+        auto* fader = strip->findChild<QSlider*>(QStringLiteral("sldrmusicvol"));
+        auto* box = strip->findChild<CRawDoubleSpinBox*>(QStringLiteral("spinBox_musicvol"));
+        const int before = fader->value();
+        m_unit.clearReceived();
+        QTest::mouseClick(fader, Qt::LeftButton, Qt::NoModifier, QPoint(3, fader->height() / 2));
+        const int v = fader->value();
+        QVERIFY(v < before);
+        QCOMPARE(int(box->raw()), v);
+
+        const int clickedAtTick = m_ticks.ticks;
+        QTRY_VERIFY(m_ticks.ticks >= clickedAtTick + 10);
+        const QList<EmulatedRequest> got = m_unit.requests();
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.first().cmd, quint8(GROUP_MUSIC));
+        QCOMPARE(got.first().payload, QByteArray::fromHex("00") + char(v));
     }
 };
 
