@@ -2,7 +2,7 @@
 
 // Wire format of the unit's serial protocol: the message record that carries
 // one request/reply exchange, the request and reply frame layouts, the 7-bit
-// checksum, the reply parser and the command numbers.
+// checksum, the reply parser, the command numbers and the group indices.
 //
 // Request (PC -> unit), N = payload length:
 //   11 22 33 | 02 01 | CMD | N | payload[N] | CHK | 44 55 66
@@ -74,6 +74,117 @@ enum : unsigned char {
     CMD_DELETE_PROGRAM = 0xF4,      // [program]
     CMD_WRITE_13 = 0xF5,            // [a, 12 bytes]
     CMD_READ_PROGRAM_INFO = 0xF6    // [program]; reply [program, in-use, 15 name chars]
+};
+
+// ---- group indices (payload byte 0 of a GROUP_ command) --------------------
+// The device setup group's indices are SetupIndex (setupblock.h). The
+// crossover filters are addressed per EQ channel by the remote device; they
+// reuse some of these indices in other groups' meaning.
+
+enum MikeIndex : unsigned char {       // GROUP_MIKE
+    MIKE_IN_MUTE = 0,
+    MIKE_IN_VOL = 1,
+    MIKE_FX_MUTE = 2,
+    MIKE_FX_VOL = 3,
+    MIKE_NOISEGATE = 4,
+    MIKE_FBC = 5,                      // feedback suppressor level
+    MIKE_OPTIMIZE = 6,
+    MIKE_ENHANCE = 7,
+    MIKE_DIRECT_MODE = 8,
+    MIKE_FX_LEVEL = 16,
+    MIKE_DIRECT_VOL = 17,
+    MIKE_DIRECT_PHASE = 18,
+    MIKE_ECHO_VOL = 32,
+    MIKE_ECHO_PHASE = 33,
+    MIKE_ECHO_DELAY = 34,
+    MIKE_ECHO_DEPTH = 35,
+    MIKE_ECHO_TO_REVERB = 36,
+    MIKE_ECHO_TYPE = 37,
+    MIKE_ECHO2_DELAY = 38,
+    MIKE_ECHO2_DEPTH = 39,
+    MIKE_REVERB_VOL = 64,
+    MIKE_REVERB_PHASE = 65,
+    MIKE_REVERB_PREDELAY = 66,
+    MIKE_REVERB_TIME = 67,
+    MIKE_REVERB_TYPE = 68,
+    MIKE_MULTICOMP = 112               // heads the whole multiband compressor block
+};
+
+enum MusicIndex : unsigned char {      // GROUP_MUSIC
+    MUSIC_IN_VOL = 0,
+    MUSIC_IN_MUTE = 1,
+    MUSIC_NOISEGATE = 3,
+    MUSIC_PITCH = 4,
+    MUSIC_ENHANCE = 5,
+    MUSIC_BALANCE = 16
+};
+
+enum MainIndex : unsigned char {       // GROUP_MAIN
+    MAIN_L_VOL = 0,
+    MAIN_L_MUTE = 2,
+    MAIN_R_VOL = 3,
+    MAIN_R_MUTE = 5
+};
+
+enum SurroundIndex : unsigned char {   // GROUP_SURROUND
+    SURROUND_DIRECT_VOL = 0,
+    SURROUND_DIRECT_MUTE = 1,
+    SURROUND_DIRECT_RATIO = 2,
+    SURROUND_DIRECT_PHASE = 3,
+    SURROUND_ECHO_VOL = 4,
+    SURROUND_ECHO_MUTE = 5,
+    SURROUND_ECHO_RATIO = 6,
+    SURROUND_ECHO_PHASE = 7,
+    SURROUND_REVERB_VOL = 8,
+    SURROUND_REVERB_MUTE = 9,
+    SURROUND_REVERB_RATIO = 10,
+    SURROUND_REVERB_PHASE = 11,
+    SURROUND_MUSIC_VOL = 12,           // the music source keeps its own order
+    SURROUND_MUSIC_PHASE = 13,
+    SURROUND_MUSIC_MUTE = 14,
+    SURROUND_MUSIC_RATIO = 15,
+    SURROUND_MODE = 16,
+    SURROUND_LEFT_DELAY = 17,
+    SURROUND_RIGHT_DELAY = 18,
+    SURROUND_VOL = 19,
+    SURROUND_MUTE = 20
+};
+
+enum SubIndex : unsigned char {        // GROUP_SUB
+    SUB_OUT_VOL = 0,
+    SUB_PHASE = 1,
+    SUB_DIRECT_VOL = 2,
+    SUB_MUSIC_VOL = 3,
+    SUB_DELAY = 4,
+    SUB_LPF = 6,                       // [6, index lo, index hi, slope type]
+    SUB_VOL = 8,
+    SUB_MUTE = 9
+};
+
+enum CenterIndex : unsigned char {     // GROUP_CENTER
+    CENTER_OUT_VOL = 0,
+    CENTER_DIRECT_VOL = 1,
+    CENTER_FX_VOL = 2,
+    CENTER_MUSIC_VOL = 3,
+    CENTER_MUSIC_DELAY = 4,            // also the music page's delay
+    CENTER_VOL = 9,
+    CENTER_MUTE = 10
+};
+
+enum CinemaIndex : unsigned char {     // GROUP_CINEMA
+    CINEMA_MODE = 0,                   // 1 on, 0 off
+    CINEMA_MAIN_L_VOL = 3,
+    CINEMA_MAIN_L_MUTE = 4,
+    CINEMA_MAIN_R_VOL = 5,
+    CINEMA_MAIN_R_MUTE = 6,
+    CINEMA_SUR_L_VOL = 7,
+    CINEMA_SUR_L_MUTE = 8,
+    CINEMA_SUR_R_VOL = 9,
+    CINEMA_SUR_R_MUTE = 10,
+    CINEMA_CENTER_VOL = 11,
+    CINEMA_CENTER_MUTE = 12,
+    CINEMA_SUB_VOL = 13,
+    CINEMA_SUB_MUTE = 14
 };
 
 // ---- reply parser states (ProtocolMessage::state) ---------------------------

@@ -2,6 +2,7 @@
 
 #include "device/localdevice.h"
 #include "device/protocolmessage.h"
+#include "device/setupblock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -442,7 +443,7 @@ void CRemoteDevice::setCinemaParam(quint8 index, quint8 v)
 void CRemoteDevice::setDeviceSetupByte(quint8 index, quint8 value)
 {
     const quint8 p[2] = {index, value};
-    post(GROUP_SETUP, p, 2, 0, index == 4 ? 300 : kShortMs, 2);
+    post(GROUP_SETUP, p, 2, 0, index == SETUP_SURROUND_MAX ? 300 : kShortMs, 2);
 }
 
 void CRemoteDevice::setDeviceSetupBlock(const DeviceSetupData &block)

@@ -12,7 +12,7 @@
 // test) and disable their pair on every tick while set. Lock covers follow
 // the status record's lock bits; REFRESH_MAX_LEVEL changes maxima only.
 //
-//   m_music = &m_cycle.add(21, groupSender(&IDEVICE::setMusicParam, 0));
+//   m_music = &m_cycle.add(21, groupSender(&IDEVICE::setMusicParam, MUSIC_IN_VOL));
 //   m_cycle.bindPair(*m_music, ui.sldrmusicvol, ui.spinBox_musicvol);
 //   m_cycle.followMaxLevel(1, ui.sldrmusicvol, ui.spinBox_musicvol);
 //   m_cycle.addCover(this, "THR_music", {-90, 0, 281, 26}, LOCK_MUSIC_VOL);
@@ -80,7 +80,7 @@ using CEditValue = CEditValueOf<quint8>;
 using ValueSender = std::function<void(quint8 raw)>;
 
 // The usual sender: one parameter-group setter of the model with a fixed
-// index, e.g. groupSender(&IDEVICE::setMikeParam, 16).
+// index, e.g. groupSender(&IDEVICE::setMikeParam, MIKE_FX_LEVEL).
 ValueSender groupSender(void (IDEVICE::*setter)(quint8, quint8), quint8 index);
 
 // A sender that never puts a value above `max` on the wire (a reloaded byte

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 #include "device/topdevice.h"
 
 namespace {
@@ -133,13 +134,13 @@ void FormChTool::on_btndvd_clicked()
     if (btndvd->isChecked()) {
         for (int s = 0; s < kSectionCount; ++s)
             sectionButton(s)->setEnabled(false);
-        device->setCinemaParam(0, 1);
+        device->setCinemaParam(CINEMA_MODE, 1);
         device->broadcastRefresh(REFRESH_SECTION_HINT, kCinemaSection, 0);
         device->broadcastRefresh(REFRESH_SECTION, kCinemaSection, 0);
     } else {
         for (int s = 0; s < kSectionCount; ++s)
             sectionButton(s)->setEnabled(true);
-        device->setCinemaParam(0, 0);
+        device->setCinemaParam(CINEMA_MODE, 0);
         for (int s = 0; s < kSectionCount; ++s) {
             if (sectionButton(s)->isChecked()) {
                 selectSection(s);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "pagerig.h"
+
 #include "device/idevice.h"
 #include "device/topdevice.h"
 #include "shell/formchtool.h"
@@ -240,6 +242,20 @@ private slots:
         });
         QCOMPARE(sections, 2);
         QCOMPARE(shownOf(kParamPages), QStringList{"formcenterparams"});
+    }
+
+    // The cinema button switches the unit's cinema mode: item 0 of the
+    // cinema group, 1 on and 0 off, once per click.
+    void cinemaButtonSwitchesTheUnitsCinemaMode()
+    {
+        PageRig rig;
+        FormChTool* bar = selector();
+        bar->btndvd->setChecked(true);
+        bar->on_btndvd_clicked();
+        QCOMPARE(rig.takeSent(), QStringList{"d0: 00 01"});
+        bar->btndvd->setChecked(false);
+        bar->on_btndvd_clicked();
+        QCOMPARE(rig.takeSent(), QStringList{"d0: 00 00"});
     }
 };
 

@@ -2,6 +2,7 @@
 #include "ui_form3vol.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 #include "device/unitblocks.h"
 #include "device/programimage.h"
 
@@ -20,10 +21,10 @@ Form3Vol::Form3Vol(QWidget* parent)
     ui->spinBox_effectvol->setRawScale(1, -30);
 
     // Send order of the tick: music, effect, microphone, feedback.
-    m_music = &m_cycle.add(kStartVolume, groupSender(&IDEVICE::setMusicParam, 0));
-    m_effect = &m_cycle.add(kStartVolume, groupSender(&IDEVICE::setMikeParam, 16));
-    m_mike = &m_cycle.add(kStartVolume, groupSender(&IDEVICE::setMikeParam, 1));
-    m_feedback = &m_cycle.add(0, groupSender(&IDEVICE::setMikeParam, 5));
+    m_music = &m_cycle.add(kStartVolume, groupSender(&IDEVICE::setMusicParam, MUSIC_IN_VOL));
+    m_effect = &m_cycle.add(kStartVolume, groupSender(&IDEVICE::setMikeParam, MIKE_FX_LEVEL));
+    m_mike = &m_cycle.add(kStartVolume, groupSender(&IDEVICE::setMikeParam, MIKE_IN_VOL));
+    m_feedback = &m_cycle.add(0, groupSender(&IDEVICE::setMikeParam, MIKE_FBC));
 
     m_cycle.bindPair(*m_music, ui->sldrmusicvol, ui->spinBox_musicvol, CEditCycle::SetBoxBack);
     m_cycle.bindPair(*m_mike, ui->sldrmikevol, ui->spinBox_mikevol);

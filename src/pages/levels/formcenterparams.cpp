@@ -2,6 +2,7 @@
 #include "ui_formcenterparams.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 #include "device/unitblocks.h"
 #include "device/programimage.h"
 
@@ -19,12 +20,12 @@ FormCenterParams::FormCenterParams(QWidget* parent)
 
     // Send order of the tick. 41 lies above the output and effect range:
     // those controls show 0 dB until an edit or a reload.
-    m_music = &m_cycle.add(41, groupSender(&IDEVICE::setCenterParam, 3));
-    m_direct = &m_cycle.add(41, groupSender(&IDEVICE::setCenterParam, 1));
-    m_effect = &m_cycle.add(41, groupSender(&IDEVICE::setCenterParam, 2));
-    m_output = &m_cycle.add(41, groupSender(&IDEVICE::setCenterParam, 0));
+    m_music = &m_cycle.add(41, groupSender(&IDEVICE::setCenterParam, CENTER_MUSIC_VOL));
+    m_direct = &m_cycle.add(41, groupSender(&IDEVICE::setCenterParam, CENTER_DIRECT_VOL));
+    m_effect = &m_cycle.add(41, groupSender(&IDEVICE::setCenterParam, CENTER_FX_VOL));
+    m_output = &m_cycle.add(41, groupSender(&IDEVICE::setCenterParam, CENTER_OUT_VOL));
     // The music page sends the same delay; the two pages do not follow each other.
-    m_delay = &m_cycle.add(0, groupSender(&IDEVICE::setCenterParam, 4));
+    m_delay = &m_cycle.add(0, groupSender(&IDEVICE::setCenterParam, CENTER_MUSIC_DELAY));
 
     m_cycle.bindPair(*m_direct, ui->sldr_direct, ui->spinBox_direct);
     m_cycle.bindPair(*m_effect, ui->sldr_effect, ui->spinBox_effect);

@@ -2,6 +2,7 @@
 #include "ui_formcentervol.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 
 namespace {
 const std::vector<PageText> kTexts = {
@@ -17,8 +18,8 @@ FormCenterVol::FormCenterVol(QWidget* parent)
     ui->setupUi(this);
 
     // Send order of the tick.
-    CEditValue& volume = m_cycle.add(60, groupSender(&IDEVICE::setCenterParam, 9));
-    CEditValue& mute = m_cycle.add(0, groupSender(&IDEVICE::setCenterParam, 10));
+    CEditValue& volume = m_cycle.add(60, groupSender(&IDEVICE::setCenterParam, CENTER_VOL));
+    CEditValue& mute = m_cycle.add(0, groupSender(&IDEVICE::setCenterParam, CENTER_MUTE));
 
     // The unit is told of a mute click on two ticks: this page has always
     // counted each click twice.

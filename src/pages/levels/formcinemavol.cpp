@@ -2,11 +2,17 @@
 #include "ui_formcinemavol.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 
 namespace {
 
 constexpr int kChannels = 6;
-constexpr quint8 kFirstIndex = 3; // volume of channel c at 3 + 2c, its mute at 4 + 2c
+// Volume and mute index of each channel, in channel order.
+constexpr quint8 kIndices[kChannels][2] = {
+    {CINEMA_MAIN_L_VOL, CINEMA_MAIN_L_MUTE}, {CINEMA_MAIN_R_VOL, CINEMA_MAIN_R_MUTE},
+    {CINEMA_SUR_L_VOL, CINEMA_SUR_L_MUTE},   {CINEMA_SUR_R_VOL, CINEMA_SUR_R_MUTE},
+    {CINEMA_CENTER_VOL, CINEMA_CENTER_MUTE}, {CINEMA_SUB_VOL, CINEMA_SUB_MUTE},
+};
 constexpr int kShownBytes = 10;
 
 // Mute buttons first, then the captions, channel 0 first.
@@ -50,9 +56,8 @@ FormCinemaVol::FormCinemaVol(QWidget* parent)
     };
     // Send order of the tick: the indices upwards, volume before mute.
     for (int c = 0; c < kChannels; ++c) {
-        const quint8 index = quint8(kFirstIndex + 2 * c);
-        CEditValue& volume = m_cycle.add(60, groupSender(&IDEVICE::setCinemaParam, index));
-        CEditValue& mute = m_cycle.add(0, groupSender(&IDEVICE::setCinemaParam, index + 1));
+        CEditValue& volume = m_cycle.add(60, groupSender(&IDEVICE::setCinemaParam, kIndices[c][0]));
+        CEditValue& mute = m_cycle.add(0, groupSender(&IDEVICE::setCinemaParam, kIndices[c][1]));
         m_cycle.bindPair(volume, channels[c].slider, channels[c].box);
         m_cycle.bindMute(mute, channels[c].mute, {channels[c].group});
     }

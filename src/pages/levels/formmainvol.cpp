@@ -2,6 +2,7 @@
 #include "ui_formmainvol.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 #include "device/unitblocks.h"
 
 namespace {
@@ -22,12 +23,12 @@ FormMainVol::FormMainVol(QWidget* parent)
     ui->setupUi(this);
 
     // Send order of the tick.
-    CEditValue& inputMute = m_cycle.add(0, groupSender(&IDEVICE::setMusicParam, 1));
-    CEditValue& input = m_cycle.add(60, groupSender(&IDEVICE::setMusicParam, 0));
-    CEditValue& leftMute = m_cycle.add(0, groupSender(&IDEVICE::setMainParam, 2));
-    CEditValue& rightMute = m_cycle.add(0, groupSender(&IDEVICE::setMainParam, 5));
-    CEditValue& left = m_cycle.add(60, groupSender(&IDEVICE::setMainParam, 0));
-    CEditValue& right = m_cycle.add(60, groupSender(&IDEVICE::setMainParam, 3));
+    CEditValue& inputMute = m_cycle.add(0, groupSender(&IDEVICE::setMusicParam, MUSIC_IN_MUTE));
+    CEditValue& input = m_cycle.add(60, groupSender(&IDEVICE::setMusicParam, MUSIC_IN_VOL));
+    CEditValue& leftMute = m_cycle.add(0, groupSender(&IDEVICE::setMainParam, MAIN_L_MUTE));
+    CEditValue& rightMute = m_cycle.add(0, groupSender(&IDEVICE::setMainParam, MAIN_R_MUTE));
+    CEditValue& left = m_cycle.add(60, groupSender(&IDEVICE::setMainParam, MAIN_L_VOL));
+    CEditValue& right = m_cycle.add(60, groupSender(&IDEVICE::setMainParam, MAIN_R_VOL));
 
     bindKnobGroup(input, inputMute, ui->slider_input_gain, ui->spinbox_input_gain, ui->btn_input_mute, 10);
     bindKnobGroup(left, leftMute, ui->slider_left_gain, ui->spinbox_left_gain, ui->btn_left_mute, 0);

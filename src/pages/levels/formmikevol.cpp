@@ -2,6 +2,7 @@
 #include "ui_formmikevol.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 
 namespace {
 const std::vector<PageText> kTexts = {
@@ -19,10 +20,10 @@ FormMikeVol::FormMikeVol(QWidget* parent)
     ui->setupUi(this);
 
     // Send order of the tick.
-    CEditValue& inputMute = m_cycle.add(0, groupSender(&IDEVICE::setMikeParam, 0));
-    CEditValue& input = m_cycle.add(60, groupSender(&IDEVICE::setMikeParam, 1));
-    CEditValue& effectMute = m_cycle.add(0, groupSender(&IDEVICE::setMikeParam, 2));
-    CEditValue& effect = m_cycle.add(60, groupSender(&IDEVICE::setMikeParam, 3));
+    CEditValue& inputMute = m_cycle.add(0, groupSender(&IDEVICE::setMikeParam, MIKE_IN_MUTE));
+    CEditValue& input = m_cycle.add(60, groupSender(&IDEVICE::setMikeParam, MIKE_IN_VOL));
+    CEditValue& effectMute = m_cycle.add(0, groupSender(&IDEVICE::setMikeParam, MIKE_FX_MUTE));
+    CEditValue& effect = m_cycle.add(60, groupSender(&IDEVICE::setMikeParam, MIKE_FX_VOL));
 
     bindKnobGroup(input, inputMute, ui->slider_input, ui->spinBox_input, ui->mute_input, 10);
     bindKnobGroup(effect, effectMute, ui->slider_effect, ui->spinBox_effect, ui->mute_effect, 10);

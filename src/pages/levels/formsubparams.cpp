@@ -3,6 +3,7 @@
 
 #include "controls/compressorcur.h"
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 #include "device/topdevice.h"
 #include "device/unitblocks.h"
 #include "pages/output/labeltables.h"
@@ -63,12 +64,12 @@ FormSubParams::FormSubParams(QWidget* parent)
     });
     m_threshold = &m_cycle.add(40, groupSender(&IDEVICE::setCompThreshold, kSubChannel));
     m_ratio = &m_cycle.add(0, groupSender(&IDEVICE::setCompRatio, kSubChannel));
-    m_delay = &m_cycle.add(0, groupSender(&IDEVICE::setSubParam, 4));
-    m_phase = &m_cycle.add(0, groupSender(&IDEVICE::setSubParam, 1));
-    m_direct = &m_cycle.add(41, groupSender(&IDEVICE::setSubParam, 2));
-    m_music = &m_cycle.add(41, groupSender(&IDEVICE::setSubParam, 3));
+    m_delay = &m_cycle.add(0, groupSender(&IDEVICE::setSubParam, SUB_DELAY));
+    m_phase = &m_cycle.add(0, groupSender(&IDEVICE::setSubParam, SUB_PHASE));
+    m_direct = &m_cycle.add(41, groupSender(&IDEVICE::setSubParam, SUB_DIRECT_VOL));
+    m_music = &m_cycle.add(41, groupSender(&IDEVICE::setSubParam, SUB_MUSIC_VOL));
     // 41 lies above the controls' range: they show +10 dB until an edit or a reload.
-    m_output = &m_cycle.add(41, groupSender(&IDEVICE::setSubParam, 0));
+    m_output = &m_cycle.add(41, groupSender(&IDEVICE::setSubParam, SUB_OUT_VOL));
 
     m_cycle.bindChoice(*m_compOn, {ui->btn_comp_off, ui->btn_comp_on});
     m_cycle.bindPair(*m_lowPass, ui->sldr_lpf, ui->comboBox_lpf);

@@ -2,6 +2,7 @@
 #include "ui_formsubvol.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 
 namespace {
 const std::vector<PageText> kTexts = {
@@ -23,12 +24,12 @@ FormSubVol::FormSubVol(QWidget* parent)
     // Send order of the tick. The microphone and music groups go out under
     // the subwoofer group's indices 0 to 3, the parameters the subwoofer
     // parameter page sends as output volume, phase, direct and music level.
-    CEditValue& subMute = m_cycle.add(0, groupSender(&IDEVICE::setSubParam, 9));
-    CEditValue& sub = m_cycle.add(60, groupSender(&IDEVICE::setSubParam, 8));
-    CEditValue& mike = m_cycle.add(60, groupSender(&IDEVICE::setSubParam, 0));
-    CEditValue& mikeMute = m_cycle.add(0, groupSender(&IDEVICE::setSubParam, 1));
-    CEditValue& music = m_cycle.add(60, groupSender(&IDEVICE::setSubParam, 2));
-    CEditValue& musicMute = m_cycle.add(0, groupSender(&IDEVICE::setSubParam, 3));
+    CEditValue& subMute = m_cycle.add(0, groupSender(&IDEVICE::setSubParam, SUB_MUTE));
+    CEditValue& sub = m_cycle.add(60, groupSender(&IDEVICE::setSubParam, SUB_VOL));
+    CEditValue& mike = m_cycle.add(60, groupSender(&IDEVICE::setSubParam, SUB_OUT_VOL));
+    CEditValue& mikeMute = m_cycle.add(0, groupSender(&IDEVICE::setSubParam, SUB_PHASE));
+    CEditValue& music = m_cycle.add(60, groupSender(&IDEVICE::setSubParam, SUB_DIRECT_VOL));
+    CEditValue& musicMute = m_cycle.add(0, groupSender(&IDEVICE::setSubParam, SUB_MUSIC_VOL));
 
     bindKnobGroup(sub, subMute, ui->slider_gain, ui->spinbox_gain, ui->btn_mute, 30);
     bindKnobGroup(mike, mikeMute, ui->slider_mike_gain, ui->spinbox_mike_gain, ui->btn_mike_mute, 0);

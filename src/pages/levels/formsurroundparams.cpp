@@ -2,6 +2,7 @@
 #include "ui_formsurroundparams.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 
 namespace {
 
@@ -64,13 +65,17 @@ FormSurroundParams::FormSurroundParams(QWidget* parent)
 
     const Source sources[] = {
         {ui->slider_direct, ui->spinbox_direct, ui->btn_direct, ui->radioButton_direct0, ui->radioButton_direct180,
-         ui->slider_direct_ratio, ui->comboBox_direct, 0, 1, 2, 3},
+         ui->slider_direct_ratio, ui->comboBox_direct, SURROUND_DIRECT_VOL, SURROUND_DIRECT_MUTE, SURROUND_DIRECT_RATIO,
+         SURROUND_DIRECT_PHASE},
         {ui->slider_echo, ui->spinbox_echo, ui->btn_echo, ui->radioButton_echo0, ui->radioButton_echo180,
-         ui->slider_echo_ratio, ui->comboBox_echo, 4, 5, 6, 7},
+         ui->slider_echo_ratio, ui->comboBox_echo, SURROUND_ECHO_VOL, SURROUND_ECHO_MUTE, SURROUND_ECHO_RATIO,
+         SURROUND_ECHO_PHASE},
         {ui->slider_reverb, ui->spinbox_reverb, ui->btn_reverb, ui->radioButton_reverb0, ui->radioButton_reverb0_2,
-         ui->slider_reverb_ratio, ui->comboBox_reverb, 8, 9, 10, 11},
+         ui->slider_reverb_ratio, ui->comboBox_reverb, SURROUND_REVERB_VOL, SURROUND_REVERB_MUTE, SURROUND_REVERB_RATIO,
+         SURROUND_REVERB_PHASE},
         {ui->slider_music, ui->spinbox_music, ui->btn_music, ui->radioButton_music0, ui->radioButton_music180,
-         ui->slider_music_ratio, ui->comboBox_music, 12, 14, 15, 13},
+         ui->slider_music_ratio, ui->comboBox_music, SURROUND_MUSIC_VOL, SURROUND_MUSIC_MUTE, SURROUND_MUSIC_RATIO,
+         SURROUND_MUSIC_PHASE},
     };
     // Send order of the tick: per source mute, volume, phase, ratio; then the
     // mode and the two delays. A mute leaves the source's controls usable.
@@ -84,9 +89,9 @@ FormSurroundParams::FormSurroundParams(QWidget* parent)
         m_cycle.bindChoice(phase, {s.phase0, s.phase180});
         m_cycle.bindPair(ratio, s.ratioSlider, s.ratioCombo);
     }
-    m_mode = &m_cycle.add(0, groupSender(&IDEVICE::setSurroundParam, 16));
-    CEditValue& left = m_cycle.add(0, groupSender(&IDEVICE::setSurroundParam, 17));
-    CEditValue& right = m_cycle.add(0, groupSender(&IDEVICE::setSurroundParam, 18));
+    m_mode = &m_cycle.add(0, groupSender(&IDEVICE::setSurroundParam, SURROUND_MODE));
+    CEditValue& left = m_cycle.add(0, groupSender(&IDEVICE::setSurroundParam, SURROUND_LEFT_DELAY));
+    CEditValue& right = m_cycle.add(0, groupSender(&IDEVICE::setSurroundParam, SURROUND_RIGHT_DELAY));
     m_cycle.bindCombo(*m_mode, ui->combobox_surround_mode);
     m_cycle.bindBox(left, ui->spinbox_leftdelay);
     m_cycle.bindBox(right, ui->spinbox_rightdelay);

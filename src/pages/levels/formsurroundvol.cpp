@@ -2,6 +2,7 @@
 #include "ui_formsurroundvol.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 
 namespace {
 const std::vector<PageText> kTexts = {
@@ -17,8 +18,8 @@ FormSurroundVol::FormSurroundVol(QWidget* parent)
     ui->setupUi(this);
 
     // Send order of the tick.
-    CEditValue& volume = m_cycle.add(60, groupSender(&IDEVICE::setSurroundParam, 19));
-    CEditValue& mute = m_cycle.add(0, groupSender(&IDEVICE::setSurroundParam, 20));
+    CEditValue& volume = m_cycle.add(60, groupSender(&IDEVICE::setSurroundParam, SURROUND_VOL));
+    CEditValue& mute = m_cycle.add(0, groupSender(&IDEVICE::setSurroundParam, SURROUND_MUTE));
 
     bindKnobGroup(volume, mute, ui->slider_gain, ui->spinbox_gain, ui->btn_mute, 30);
     m_cycle.push();

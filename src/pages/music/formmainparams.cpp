@@ -2,6 +2,7 @@
 #include "ui_formmainparams.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 #include "device/idispwidget.h"
 #include "device/unitblocks.h"
 #include "device/programimage.h"
@@ -102,11 +103,11 @@ FormMainParams::FormMainParams(QWidget* parent)
     curve->update();
 
     // Send order of the tick.
-    m_noiseGate = &m_cycle.add(0, groupSender(&IDEVICE::setMusicParam, 3));
-    m_balance = &m_cycle.add(20, groupSender(&IDEVICE::setMusicParam, 16));
-    m_enhance = &m_cycle.add(0, groupSender(&IDEVICE::setMusicParam, 5));
-    m_pitch = &m_cycle.add(7, groupSender(&IDEVICE::setMusicParam, 4));
-    m_delay = &m_cycle.add(0, groupSender(&IDEVICE::setCenterParam, 4));
+    m_noiseGate = &m_cycle.add(0, groupSender(&IDEVICE::setMusicParam, MUSIC_NOISEGATE));
+    m_balance = &m_cycle.add(20, groupSender(&IDEVICE::setMusicParam, MUSIC_BALANCE));
+    m_enhance = &m_cycle.add(0, groupSender(&IDEVICE::setMusicParam, MUSIC_ENHANCE));
+    m_pitch = &m_cycle.add(7, groupSender(&IDEVICE::setMusicParam, MUSIC_PITCH));
+    m_delay = &m_cycle.add(0, groupSender(&IDEVICE::setCenterParam, CENTER_MUSIC_DELAY));
     m_compOn = &m_cycle.add(0, groupSender(&IDEVICE::setCompOn, kMusicChannel));
     m_threshold = &m_cycle.add(20, groupSender(&IDEVICE::setCompThreshold, kMusicChannel));
     m_ratio = &m_cycle.add(0, groupSender(&IDEVICE::setCompRatio, kMusicChannel));

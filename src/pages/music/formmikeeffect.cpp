@@ -2,6 +2,7 @@
 #include "ui_formmikeeffect.h"
 
 #include "device/idevice.h"
+#include "device/protocolmessage.h"
 #include "device/idispwidget.h"
 #include "device/unitblocks.h"
 #include "pages/language.h"
@@ -24,14 +25,22 @@ struct ParamSpec
 // above their controls' range; the controls show their maximum until a
 // reload or an edit.
 const ParamSpec kParams[FormMikeEffect::ParamCount] = {
-    {17, 100, ProgramImage::micDirectGain}, {18, 0, ProgramImage::micDirectPhase},
-    {8, 3, ProgramImage::micDirectMode},    {32, 41, ProgramImage::echoVolume},
-    {33, 0, ProgramImage::echoPhase},       {34, 20, ProgramImage::echoDelay},
-    {35, 60, ProgramImage::echoDepth},      {38, 20, ProgramImage::echo2Delay},
-    {39, 60, ProgramImage::echo2Depth},     {36, 0, ProgramImage::echoToReverb},
-    {37, 0, ProgramImage::echoType},        {64, 41, ProgramImage::reverbVolume},
-    {65, 0, ProgramImage::reverbPhase},     {66, 0, ProgramImage::reverbPreDelay},
-    {67, 32, ProgramImage::reverbTime},     {68, 0, ProgramImage::reverbType},
+    {MIKE_DIRECT_VOL, 100, ProgramImage::micDirectGain},
+    {MIKE_DIRECT_PHASE, 0, ProgramImage::micDirectPhase},
+    {MIKE_DIRECT_MODE, 3, ProgramImage::micDirectMode},
+    {MIKE_ECHO_VOL, 41, ProgramImage::echoVolume},
+    {MIKE_ECHO_PHASE, 0, ProgramImage::echoPhase},
+    {MIKE_ECHO_DELAY, 20, ProgramImage::echoDelay},
+    {MIKE_ECHO_DEPTH, 60, ProgramImage::echoDepth},
+    {MIKE_ECHO2_DELAY, 20, ProgramImage::echo2Delay},
+    {MIKE_ECHO2_DEPTH, 60, ProgramImage::echo2Depth},
+    {MIKE_ECHO_TO_REVERB, 0, ProgramImage::echoToReverb},
+    {MIKE_ECHO_TYPE, 0, ProgramImage::echoType},
+    {MIKE_REVERB_VOL, 41, ProgramImage::reverbVolume},
+    {MIKE_REVERB_PHASE, 0, ProgramImage::reverbPhase},
+    {MIKE_REVERB_PREDELAY, 0, ProgramImage::reverbPreDelay},
+    {MIKE_REVERB_TIME, 32, ProgramImage::reverbTime},
+    {MIKE_REVERB_TYPE, 0, ProgramImage::reverbType},
 };
 
 constexpr int kDualEcho = 2;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr quint8 kMultiCompIndex = 112; // microphone group index of the block
 constexpr int kEnhanceSteps = 101;      // -50 % .. +50 %
 constexpr quint8 kEnhanceOff = 0;
 constexpr quint8 kEnhanceWild = 126; // above: taken as off
@@ -44,9 +43,9 @@ FormMikeParams::FormMikeParams(QWidget* parent)
 
     // Send order of the tick. A reloaded byte the list cannot show is never
     // sent back.
-    m_noiseGate = &m_cycle.add(0, upTo(1, groupSender(&IDEVICE::setMikeParam, 4)));
-    m_optimize = &m_cycle.add(0, upTo(2, groupSender(&IDEVICE::setMikeParam, 6)));
-    m_enhance = &m_cycle.add(0, upTo(kEnhanceSteps - 1, groupSender(&IDEVICE::setMikeParam, 7)));
+    m_noiseGate = &m_cycle.add(0, upTo(1, groupSender(&IDEVICE::setMikeParam, MIKE_NOISEGATE)));
+    m_optimize = &m_cycle.add(0, upTo(2, groupSender(&IDEVICE::setMikeParam, MIKE_OPTIMIZE)));
+    m_enhance = &m_cycle.add(0, upTo(kEnhanceSteps - 1, groupSender(&IDEVICE::setMikeParam, MIKE_ENHANCE)));
     m_cycle.bindCombo(*m_noiseGate, ui->comboBox_noisegate);
     m_cycle.bindCombo(*m_optimize, ui->comboBox_option);
     m_cycle.bindCombo(*m_enhance, ui->comboBox_enhance);
@@ -115,7 +114,7 @@ void FormMikeParams::resetPoints()
 // same scale (192 - y, the grid counting downwards).
 void FormMikeParams::sendBlock(int length)
 {
-    m_block[0] = kMultiCompIndex;
+    m_block[0] = MIKE_MULTICOMP;
     m_block[1] = m_multiCompOn.raw;
     for (int i = 0; i < MikeMultComp::kPointCount; ++i) {
         const QPoint& p = ui->MultComp->points[std::size_t(i)];
