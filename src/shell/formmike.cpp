@@ -52,6 +52,7 @@ void FormMike::setupUi()
     EQTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     EQTable->setSelectionMode(QAbstractItemView::SingleSelection);
     EQTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    EQTable->setTabKeyNavigation(false);
 
     verticalSlider_2 = makeKnob("verticalSlider_2", QRect(230, 30, 50, 50), Qt::Vertical);
 

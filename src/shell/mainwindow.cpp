@@ -11,6 +11,33 @@
 #include "shell/formtoolbutton.h"
 #include "shell/widgetdevice.h"
 
+namespace {
+
+// Whether the operator sees `w` and can click it: it is shown, lies (at least
+// partly) inside what its ancestors show, and no other widget covers it.
+bool seenByOperator(const QWidget* w)
+{
+    if (!w->isVisible())
+        return false;
+    const QWidget* window = w->window();
+    QRect area(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        area &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    area &= window->rect();
+    if (area.isEmpty())
+        return false;
+    const QWidget* hit = window->childAt(area.center());
+    return hit == w || w->isAncestorOf(hit);
+}
+
+bool takesTabFocus(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isEnabled()
+        && seenByOperator(w);
+}
+
+} // namespace
+
 CMainWindow::CMainWindow()
     : QMainWindow(nullptr)
 {
@@ -114,6 +141,25 @@ void CMainWindow::closeEvent(QCloseEvent* event)
         g_pTop->waitLinkIdle(kLogOffWaitMs);
     }
     event->accept();
+}
+
+bool CMainWindow::focusNextPrevChild(bool next)
+{
+    // The container keeps pages it never shows (clipped to a few pixels, or
+    // with controls beyond their own area) visible and in the focus chain;
+    // Qt would tab into them, and a table among them keeps Tab for itself.
+    QWidget* from = focusWidget();
+    if (!from)
+        from = this;
+    for (QWidget* w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == from)
+            return false;
+        if (w->window() == this && takesTabFocus(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 void CMainWindow::on_widget_destroyed()

@@ -41,6 +41,8 @@ public slots:
 protected:
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab skip controls the operator cannot see.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setupUi();

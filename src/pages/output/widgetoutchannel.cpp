@@ -168,7 +168,7 @@ void CWidgetOutChannel::buildPeqColumns()
              box->setRawScale(0.1, -15.0);
              return box;
          },
-         QStringLiteral("spbxOutEQGain"), QRect(3, 233, 75, 18)},
+         QStringLiteral("spbxOutEQGain"), QRect(3, 233, 78, 18)},
         {[](QWidget* p) -> QWidget* {
              auto* box = new CFreqSpinBox(p);
              box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -181,14 +181,14 @@ void CWidgetOutChannel::buildPeqColumns()
              box->setRange(35, FREQ_INDEX_MAX);
              return box;
          },
-         QStringLiteral("spbxOutEQFreq"), QRect(4, 257, 75, 20)},
+         QStringLiteral("spbxOutEQFreq"), QRect(4, 257, 78, 20)},
         {[](QWidget* p) -> QWidget* {
              auto* box = new CEQQSpinBox(p);
              box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
              box->setRange(0, BAND_Q_MAX);
              return box;
          },
-         QStringLiteral("spbxOutEQQ"), QRect(4, 283, 75, 20)},
+         QStringLiteral("spbxOutEQQ"), QRect(4, 283, 78, 20)},
         {[](QWidget* p) -> QWidget* {
              auto* combo = new QComboBox(p);
              combo->setLayoutDirection(Qt::LeftToRight);

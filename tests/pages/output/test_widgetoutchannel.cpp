@@ -84,8 +84,8 @@ private slots:
         QTest::newRow("band 7 column") << "widgetEQ_7" << "peqwidget" << QRect(522, 2, 85, 361);
         QTest::newRow("band 1 gain") << "sldrOutEQGain" << "widget_2" << QRect(10, 30, 62, 198);
         QTest::newRow("band 3 gain") << "sldrOutEQGain_3" << "widgetEQ_3" << QRect(10, 30, 62, 198);
-        QTest::newRow("band 2 frequency") << "spbxOutEQFreq_2" << "widgetEQ_2" << QRect(3, 257, 75, 20);
-        QTest::newRow("band 5 frequency") << "spbxOutEQFreq_5" << "widgetEQ_5" << QRect(4, 257, 75, 20);
+        QTest::newRow("band 2 frequency") << "spbxOutEQFreq_2" << "widgetEQ_2" << QRect(3, 257, 78, 20);
+        QTest::newRow("band 5 frequency") << "spbxOutEQFreq_5" << "widgetEQ_5" << QRect(4, 257, 78, 20);
         QTest::newRow("band 2 bypass") << "btnOutEQBypass_2" << "widgetEQ_2" << QRect(10, 331, 62, 25);
         QTest::newRow("band 6 bypass") << "btnOutEQBypass_6" << "widgetEQ_6" << QRect(10, 330, 62, 25);
         QTest::newRow("band 4 type") << "cbxOutEQType_4" << "widgetEQ_4" << QRect(3, 308, 81, 20);
