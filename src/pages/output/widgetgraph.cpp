@@ -115,10 +115,15 @@ CWidgetGraph::CWidgetGraph(QWidget* parent)
     // every page built before this one.
     model()->setCurrentChannel(1);
 
+    // Started by a drag, stopped when no band is pending: idle, the page
+    // wakes nobody.
     m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("bandTimer"));
+    m_timer->setInterval(kTimerMs);
     connect(m_timer, &QTimer::timeout, this, &CWidgetGraph::timera_run);
-    m_timer->start(kTimerMs);
     ui->THR_cur->hide();
+    // What the timer's first run did while it always ran.
+    updateCover(model()->getCurrentChannel());
 }
 
 CWidgetGraph::~CWidgetGraph() = default;
@@ -163,6 +168,9 @@ void CWidgetGraph::onRefresh(int cmd, int arg1, int arg2)
 {
     IDEVICE* dev = model();
     const int ch = dev->getCurrentChannel();
+    // Lock bits and the channel change only with a refresh (REFRESH_STATUS,
+    // REFRESH_CHANNEL); any refresh brings the cover up to date.
+    updateCover(ch);
     const int lockState = dev->getLockState();
     const bool blocked = dev->isEditBlocked() > 0 && dev->getEditOverride() == 0;
     setEnabled(!blocked && lockState <= 0);
@@ -361,6 +369,8 @@ void CWidgetGraph::dragBand(int ch, int i, const CHoverPoint& point)
         pending.pending = 2;
     // Stored only: the 3 ms timer redraws, the tick sends.
     dev->loadBand(ch, i, index, gain, q);
+    if (!m_timer->isActive())
+        m_timer->start();
 }
 
 void CWidgetGraph::dragCrossover(int ch, const CHoverPoint& point, bool lowPass)
@@ -409,18 +419,29 @@ void CWidgetGraph::hoverWheelDown(CHoverPoint* point)
 void CWidgetGraph::timera_run()
 {
     IDEVICE* dev = model();
+    bool anyPending = false;
     for (int ch = 0; ch < EQ_CHANNEL_COUNT; ++ch) {
         for (int i = 0; i < PeqBandCountTable[ch]; ++i) {
             CEditValue& pending = m_bandPending[ch][i];
             if (pending.pending > 2)
                 pending.pending = 2;
-            if (pending.pending >= 1)
+            if (pending.pending >= 1) {
+                anyPending = true;
                 dev->broadcastRefresh(REFRESH_CURVE, ch, 0);
+            }
         }
     }
-    const int ch = dev->getCurrentChannel();
+    updateCover(dev->getCurrentChannel());
+    // The tick takes the last counts down; the next drag starts the timer again.
+    if (!anyPending)
+        m_timer->stop();
+}
+
+void CWidgetGraph::updateCover(int ch)
+{
+    // Channel 5 has no lock bit: its cover keeps its state.
     if (const quint16 lock = channelParamLock(ch))
-        ui->THR_cur->setVisible((dev->getStatusRecord().lockFlags & lock) != 0);
+        ui->THR_cur->setVisible((model()->getStatusRecord().lockFlags & lock) != 0);
 }
 
 void CWidgetGraph::onTimeOut()

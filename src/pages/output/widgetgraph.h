@@ -19,8 +19,9 @@ class QTimer;
 // The response graph: the current EQ channel's parametric bands and
 // high-pass drawn as one filled curve, with a point per band and a handle for
 // the high-pass corner. A dragged point changes the model at once; the 50 ms
-// tick sends it (gains every third tick) and a 3 ms timer keeps every page's
-// view of the band in step while it moves. The low-pass is followed but never
+// tick sends it (gains every third tick) and a 3 ms timer, running only
+// while a dragged band is pending, keeps every page's view of the band in
+// step while it moves. The low-pass is followed but never
 // drawn. Meaningful drags need the page shown: the mapping takes the curve
 // widget's size.
 class CWidgetGraph : public CPage
@@ -52,6 +53,7 @@ private:
     enum class HighPassPath { Redraw, Refresh, Resize };
 
     void updatePointVisibility(int ch);
+    void updateCover(int ch);
     void redrawChannel(int ch);
     double applyHighPass(int ch, HighPassPath path);
     void refreshLowPass(int ch);

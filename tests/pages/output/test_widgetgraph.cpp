@@ -44,6 +44,12 @@ private:
             sendMouse(curve(), QEvent::MouseMove, step);
         sendMouse(curve(), QEvent::MouseButtonRelease, steps.isEmpty() ? QPoint() : steps.last());
     }
+    QTimer* bandTimer() const { return page->findChild<QTimer*>(QStringLiteral("bandTimer")); }
+    void setLockBits(quint16 bits)
+    {
+        localModel()->setStatusValue(0, quint8(bits & 0xFF));
+        localModel()->setStatusValue(1, quint8(bits >> 8));
+    }
     void select(int ch)
     {
         model()->setCurrentChannel(ch);
@@ -308,6 +314,72 @@ private slots:
         localModel()->setStatusValue(1, 0);
         page->timera_run();
         QVERIFY(cover->isHidden());
+    }
+
+    // Idle, nothing wakes the page; a band drag runs the 3 ms timer until the
+    // ticks have sent the band, and a later drag starts it again.
+    void bandTimerRunsOnlyWhileABandIsPending()
+    {
+        QVERIFY(bandTimer());
+        QVERIFY(!bandTimer()->isActive());
+        QTest::qWait(20);
+        QVERIFY(!bandTimer()->isActive());
+
+        drag(QStringLiteral("3"), {QPoint(400, 90), QPoint(410, 90)});
+        QVERIFY(bandTimer()->isActive());
+        QCOMPARE(bandTimer()->interval(), 3);
+        QTest::qWait(20); // runs on while the band is pending
+        QVERIFY(bandTimer()->isActive());
+        rig->tick(6);
+        QTRY_VERIFY_WITH_TIMEOUT(!bandTimer()->isActive(), 1000);
+        QCOMPARE(rig->takeSent().size(), 2);
+
+        drag(QStringLiteral("4"), {QPoint(500, 90)});
+        QVERIFY(bandTimer()->isActive());
+    }
+
+    // The cover follows the selected channel's lock bit on the status refresh
+    // (raised by a reply, off the GUI thread) and on a channel change, with
+    // no timer running; channel 5 has no bit and keeps the cover as it is.
+    void coverFollowsStatusAndChannelRefreshes_data()
+    {
+        QTest::addColumn<int>("fromChannel");
+        QTest::addColumn<int>("fromBits");
+        QTest::addColumn<int>("toChannel"); // -1: a status refresh on fromChannel
+        QTest::addColumn<int>("toBits");
+        QTest::addColumn<bool>("shown");
+        const int sub = LOCK_SUB_PARAM;
+        const int music = LOCK_MUSIC_PARAM;
+        const int mic = LOCK_MIC_PARAM;
+        QTest::newRow("status locks the sub") << 2 << 0 << -1 << sub << true;
+        QTest::newRow("status unlocks the sub") << 2 << sub << -1 << 0 << false;
+        QTest::newRow("status locks another channel") << 2 << 0 << -1 << music << false;
+        QTest::newRow("status locks the microphone") << 0 << 0 << -1 << (mic | sub) << true;
+        QTest::newRow("to a clear channel") << 2 << sub << 1 << sub << false;
+        QTest::newRow("to a locked channel") << 1 << sub << 2 << sub << true;
+        QTest::newRow("to the centre, locked") << 1 << 0 << 3 << int(LOCK_CENTER_PARAM) << true;
+        QTest::newRow("channel 5 keeps it shown") << 2 << sub << 5 << 0 << true;
+        QTest::newRow("channel 5 keeps it hidden") << 1 << 0 << 5 << (sub | music) << false;
+    }
+
+    void coverFollowsStatusAndChannelRefreshes()
+    {
+        QFETCH(int, fromChannel);
+        QFETCH(int, fromBits);
+        QFETCH(int, toChannel);
+        QFETCH(int, toBits);
+        QFETCH(bool, shown);
+        QWidget* cover = child(page.get(), QStringLiteral("THR_cur"));
+        select(fromChannel);
+        setLockBits(quint16(fromBits));
+        rig->broadcastFromWorker(REFRESH_STATUS);
+        setLockBits(quint16(toBits));
+        if (toChannel < 0)
+            rig->broadcastFromWorker(REFRESH_STATUS);
+        else
+            select(toChannel);
+        QCOMPARE(!cover->isHidden(), shown);
+        QVERIFY(!bandTimer()->isActive());
     }
 };
 
