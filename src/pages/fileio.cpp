@@ -27,6 +27,27 @@ bool synced(int fd, QString* reason)
     return false;
 }
 
+// Writes all of `bytes` and pushes them out of the file's buffer. A write that
+// got only part of the way is tried again: the next try meets the full disk
+// again and fails with the system's reason, where the short one has none.
+bool writeOut(QFileDevice& file, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    for (;;) {
+        const qint64 pending = file.bytesToWrite();
+        const bool flushed = file.flush();
+        if (flushed && file.bytesToWrite() == 0)
+            return true;
+        if (file.bytesToWrite() >= pending)
+            return false;
+    }
+}
+
 } // namespace
 
 bool finishWholeFile(QFileDevice& file, const QByteArray& bytes, QString* reason)
@@ -36,7 +57,7 @@ bool finishWholeFile(QFileDevice& file, const QByteArray& bytes, QString* reason
         setReason(reason, file.errorString());
         return false;
     }
-    bool ok = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
+    bool ok = writeOut(file, bytes);
     if (!ok)
         setReason(reason, file.errorString());
     ok = ok && synced(file.handle(), reason);

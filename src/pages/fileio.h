@@ -29,5 +29,6 @@ bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* reason
 
 // Opens `file` (its name set) for reading, with the extra `flags` (e.g.
 // QIODevice::Text), when the name is that of a regular file. Never waits for a
-// FIFO's writer. False with the reason in `reason` otherwise.
+// FIFO's writer. False with the reason in `reason` otherwise. The file is
+// opened by its handle, so QFile no longer holds its name.
 bool openRegularFile(QFile& file, QString* reason, QIODevice::OpenMode flags = {});
