@@ -17,6 +17,7 @@
 #include "device/programimage.h"
 #include "programs/programtext.h"
 #include "pages/filedialog.h"
+#include "pages/fileio.h"
 #include "pages/messagebox.h"
 
 namespace {
@@ -178,9 +179,9 @@ bool FormProg::saveProgramFile(const FileKind& kind)
         showReadError();
         return false;
     }
-    if (file.write(blocks) != blocks.size() || !file.commit()) {
-        showWarning(this, QStringLiteral("Write File"),
-                    QStringLiteral("Cannot write file %1: %2.").arg(path, file.errorString()));
+    QString reason;
+    if (!finishWholeFile(file, blocks, &reason)) {
+        showWarning(this, QStringLiteral("Write File"), QStringLiteral("Cannot write file %1: %2.").arg(path, reason));
         return false;
     }
     return true;
@@ -211,9 +212,9 @@ bool FormProg::loadProgramFile(const FileKind& kind)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showWarning(this, QStringLiteral("Read File"),
-                    QStringLiteral("Cannot read file %1: %2.").arg(path, file.errorString()));
+    QString reason;
+    if (!openRegularFile(file, &reason)) {
+        showWarning(this, QStringLiteral("Read File"), QStringLiteral("Cannot read file %1: %2.").arg(path, reason));
         return false;
     }
     setProgressTexts(pick(QStringLiteral("下载"), QStringLiteral("Download")),
@@ -327,7 +328,7 @@ void FormProg::on_btn_outtext_clicked()
         ProgramImage::fromBytes(m_programStore.data() + size_t(program) * kProgramSize);
     clearPartFlags(program, 8);
     const QByteArray bytes = ProgramText::listingBytes(image);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        showWarning(this, QStringLiteral("Write File"),
-                    QStringLiteral("Cannot write file %1: %2.").arg(path, file.errorString()));
+    QString reason;
+    if (!finishWholeFile(file, bytes, &reason))
+        showWarning(this, QStringLiteral("Write File"), QStringLiteral("Cannot write file %1: %2.").arg(path, reason));
 }

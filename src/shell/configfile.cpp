@@ -1,9 +1,11 @@
 #include "shell/configfile.h"
 
+#include "pages/fileio.h"
 #include "pages/messagebox.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
@@ -64,10 +66,19 @@ QString readTextLines(QTextStream& in, int count)
 
 void CConfigFile::readEntries()
 {
-    QFile file(QStringLiteral("config.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        showInformation(nullptr, QStringLiteral("File 'config.txt' not found."),
-                        QStringLiteral("Current dir is:") + QDir::currentPath());
+    const QString name = QStringLiteral("config.txt");
+    QFile file(name);
+    QString reason;
+    if (!openRegularFile(file, &reason, QIODevice::Text)) {
+        // A name that is there but cannot be read (a folder, a FIFO, no
+        // permission) is told apart from a missing file.
+        if (!QFileInfo::exists(name))
+            showInformation(nullptr, QStringLiteral("File 'config.txt' not found."),
+                            QStringLiteral("Current dir is:") + QDir::currentPath());
+        else
+            showInformation(nullptr, QStringLiteral("File 'config.txt' cannot be read."),
+                            QStringLiteral("Cannot read file %1: %2.")
+                                .arg(QDir::current().absoluteFilePath(name), reason));
         return;
     }
     QTextStream in(&file);

@@ -22,7 +22,7 @@ public:
     // Distinct keys kept; entries of further keys are skipped.
     static constexpr int kMaxKeys = 64;
 
-    // The one instance; the first call reads the file (and reports a missing one).
+    // The one instance; the first call reads the file (and reports a missing or unreadable one).
     static CConfigFile* instance();
 
     // Reads "config.txt" from the current directory. Public so that tests can read a

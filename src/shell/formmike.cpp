@@ -1,12 +1,13 @@
 #include "shell/formmike.h"
 
 #include <QDataStream>
-#include <QFile>
+#include <QByteArray>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "controls/rotaryslider.h"
+#include "pages/fileio.h"
 #include "pages/messagebox.h"
 
 FormMike::FormMike(QWidget* parent)
@@ -62,17 +63,17 @@ void FormMike::setupUi()
 
 bool FormMike::on_pushButton_clicked()
 {
-    QFile file(QString::fromLatin1(kTestFile));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        showWarning(this, tr("Write File"),
-                    tr("Cannot write file %1: %2.").arg(file.fileName(), file.errorString()));
-        return false;
-    }
-    QDataStream out(&file);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 10; ++j)
             out << quint8(i) << quint8(j);
-    file.close();
+    const QString name = QString::fromLatin1(kTestFile);
+    QString reason;
+    if (!saveWholeFile(name, bytes, &reason)) {
+        showWarning(this, tr("Write File"), tr("Cannot write file %1: %2.").arg(name, reason));
+        return false;
+    }
     return true;
 }
 

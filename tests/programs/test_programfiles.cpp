@@ -9,9 +9,13 @@
 #include <map>
 #include <memory>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "device/idevice.h"
 #include "device/protocolmessage.h"
 #include "device/remotedevice.h"
+#include "hangguard.h"
 #include "pagerig.h"
 #include "programs/formprog.h"
 #include "device/programimage.h"
@@ -78,7 +82,7 @@ private:
     QTemporaryDir dir;
     bool silent = false;      // the unit answers no read
     bool ackWrites = true;
-    QStringList fileAnswers;  // what the next file dialogs answer, in turn
+    QList<FileAnswer> fileAnswers; // what the next file dialogs answer, in turn
     QList<FileRequest> fileRequests;
     QList<MessageRequest> boxes;
     std::unique_ptr<ScopedFileHandler> files;
@@ -181,7 +185,7 @@ private slots:
                                            << "单个预置文件(*.sgf);;全部预置文件 (*.agf)" << programBlocks(1, 30);
         QTest::newRow("capitals mean all") << false << "b.SGF"
                                            << "单个预置文件(*.sgf);;全部预置文件 (*.agf)" << programBlocks(1, 30);
-        QTest::newRow(".sgf in a folder name") << false << "x.sgf.d/c"
+        QTest::newRow(".sgf in a folder name") << false << "x.sgf.d/c.bin"
                                                << "单个预置文件(*.sgf);;全部预置文件 (*.agf)" << programBlocks(1, 30);
         QTest::newRow("one preset") << true << "a.sef"
                                     << "单个预置文件 (*.sef);;全部预置文件 (*.aef)" << programBlock(33);
@@ -206,6 +210,34 @@ private slots:
         QCOMPARE(boxTexts(), QStringList());
         QCOMPARE(readFile(path(name)), content);
         QCOMPARE(rig->model()->getUiBusy(), 0);
+    }
+
+    // A typed name without a suffix is saved as the kind chosen in the dialog.
+    void saveTypedWithoutSuffix_data()
+    {
+        QTest::addColumn<bool>("preset");
+        QTest::addColumn<QString>("filter"); // selected in the dialog; empty: its first
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QByteArray>("content");
+
+        QTest::newRow("one user program") << false << QString() << "prog.sgf" << programBlock(4);
+        QTest::newRow("all user programs") << false << "全部预置文件 (*.agf)" << "prog.agf" << programBlocks(1, 30);
+        QTest::newRow("one preset") << true << QString() << "prog.sef" << programBlock(33);
+        QTest::newRow("all presets") << true << "全部预置文件 (*.aef)" << "prog.aef" << programBlocks(31, 45);
+    }
+    void saveTypedWithoutSuffix()
+    {
+        QFETCH(bool, preset);
+        QFETCH(QString, filter);
+        QFETCH(QString, saved);
+        QFETCH(QByteArray, content);
+        select(preset, preset ? 2 : 3);
+        fileAnswers << FileAnswer(path("prog"), filter);
+        QTest::mouseClick(button("btn_savefile"), Qt::LeftButton);
+
+        QCOMPARE(boxTexts(), QStringList());
+        QVERIFY(!QFile::exists(path("prog")));
+        QCOMPARE(readFile(path(saved)), content);
     }
 
     // A save replaces the chosen file only with every program read whole.
@@ -318,14 +350,35 @@ private slots:
         QCOMPARE(rig->takeSent(), QStringList());
     }
 
+    // Only a regular file is read; a FIFO is refused at once, not waited on.
+    void loadUnreadable_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("missing") << "missing" << qt_error_string(ENOENT);
+        QTest::newRow("FIFO") << "fifo" << "not a regular file";
+        QTest::newRow("folder") << "folder" << "not a regular file";
+    }
     void loadUnreadable()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString name = path(kind + ".sgf");
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(kind + ".sgf"));
         select(false, 2);
-        fileAnswers << path("missing.sgf");
-        QTest::mouseClick(button("btn_openfile"), Qt::LeftButton);
+        fileAnswers << name;
+        {
+            HangGuard guard(name);
+            QTest::mouseClick(button("btn_openfile"), Qt::LeftButton);
+            QVERIFY(!HangGuard::fired());
+        }
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].title, QStringLiteral("Read File"));
-        QVERIFY(boxes[0].text.startsWith(QStringLiteral("Cannot read file %1: ").arg(path("missing.sgf"))));
+        QCOMPARE(boxes[0].text, QStringLiteral("Cannot read file %1: %2.").arg(name, reason));
         QCOMPARE(rig->takeSent(), QStringList());
     }
 

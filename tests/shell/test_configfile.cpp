@@ -1,7 +1,12 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include "hangguard.h"
 #include "shell/configfile.h"
 #include "pages/messagebox.h"
 
@@ -163,6 +168,48 @@ private slots:
         QCOMPARE(boxes[0].title, QStringLiteral("File 'config.txt' not found."));
         QCOMPARE(boxes[0].text, QStringLiteral("Current dir is:") + QDir::currentPath());
         QCOMPARE(boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    // A config.txt that is there but no readable regular file is reported as
+    // such, without waiting for a FIFO's writer; the program goes on without it.
+    void unreadableFileIsReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("FIFO") << "fifo" << "not a regular file";
+        QTest::newRow("folder") << "folder" << "not a regular file";
+        QTest::newRow("no permission") << "unreadable" << qt_error_string(EACCES);
+    }
+    void unreadableFileIsReported()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString name = QStringLiteral("config.txt");
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo("config.txt", 0600), 0);
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(name));
+        if (kind == QLatin1String("unreadable")) {
+            if (geteuid() == 0)
+                QSKIP("root reads every file");
+            writeConfig("Title 1 T\n");
+            QVERIFY(QFile::setPermissions(name, QFileDevice::WriteOwner));
+        }
+        QList<MessageRequest> boxes;
+        ScopedMessageHandler handler([&](const MessageRequest& r) {
+            boxes.append(r);
+            return QMessageBox::Ok;
+        });
+        HangGuard guard(name);
+        CConfigFile config;
+        QVERIFY(!HangGuard::fired());
+        QCOMPARE(config.value(QStringLiteral("Title")), QString());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(boxes[0].title, QStringLiteral("File 'config.txt' cannot be read."));
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("Cannot read file %1: %2.").arg(QDir::current().absoluteFilePath(name), reason));
     }
 
 private:

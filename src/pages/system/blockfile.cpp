@@ -1,10 +1,10 @@
 #include "pages/system/blockfile.h"
 
 #include "pages/filedialog.h"
+#include "pages/fileio.h"
 #include "pages/messagebox.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -18,10 +18,9 @@ bool saveBlockFile(QWidget* parent, const QString& filter, const QByteArray& byt
     const QString name = getSaveFileName(parent, QString(), QString(), filter);
     if (name.isEmpty())
         return false;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showWarning(parent, kWriteTitle,
-                    QStringLiteral("Cannot write file %1: %2.").arg(name, file.errorString()));
+    QString reason;
+    if (!saveWholeFile(name, bytes, &reason)) {
+        showWarning(parent, kWriteTitle, QStringLiteral("Cannot write file %1: %2.").arg(name, reason));
         return false;
     }
     return true;
@@ -33,8 +32,9 @@ std::optional<QByteArray> loadBlockFile(QWidget* parent, const QString& filter, 
     if (name.isEmpty())
         return std::nullopt;
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showWarning(parent, kReadTitle, QStringLiteral("Cannot read file %1: %2.").arg(name, file.errorString()));
+    QString reason;
+    if (!openRegularFile(file, &reason)) {
+        showWarning(parent, kReadTitle, QStringLiteral("Cannot read file %1: %2.").arg(name, reason));
         return std::nullopt;
     }
     // One byte more than wanted tells a file that is too long.

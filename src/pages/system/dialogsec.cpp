@@ -6,6 +6,7 @@
 #include "device/topdevice.h"
 #include "pages/language.h"
 #include "pages/filedialog.h"
+#include "pages/fileio.h"
 #include "pages/messagebox.h"
 
 #include <QFile>
@@ -51,8 +52,9 @@ void Dialogsec::on_btnfileopen_clicked()
         return;
 
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showWarning(this, tr("Read File"), tr("Cannot read file %1: %2.").arg(fileName, file.errorString()));
+    QString reason;
+    if (!openRegularFile(file, &reason)) {
+        showWarning(this, tr("Read File"), tr("Cannot read file %1: %2.").arg(fileName, reason));
         return;
     }
     QImage picture;

@@ -5,9 +5,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "device/idispwidget.h"
 #include "englishmodel.h"
 #include "filefixture.h"
+#include "hangguard.h"
 #include "pagerig.h"
 #include "pages/system/dialogsec.h"
 #include "pages/system/logobitmap.h"
@@ -226,9 +229,20 @@ private slots:
         QVERIFY(files->lastBox().startsWith("Read File: Cannot read file " + files->path("gone.png") + ": "));
         QCOMPARE(bytesOf(dialog->bitmap()), QByteArray(528, char(0xFF)));
 
+        // A FIFO is refused at once, not waited on.
+        const QString fifo = files->pick("pipe.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        {
+            HangGuard guard(fifo);
+            button("btnfileopen")->click();
+            QVERIFY(!HangGuard::fired());
+        }
+        QCOMPARE(files->lastBox(), "Read File: Cannot read file " + fifo + ": not a regular file.");
+        QCOMPARE(bytesOf(dialog->bitmap()), QByteArray(528, char(0xFF)));
+
         files->answer.clear(); // cancelled
         button("btnfileopen")->click();
-        QCOMPARE(files->shown.size(), 3);
+        QCOMPARE(files->shown.size(), 4);
         QCOMPARE(rig->takeSent(), QStringList());
     }
 

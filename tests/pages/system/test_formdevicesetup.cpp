@@ -8,12 +8,15 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <sys/stat.h>
+
 #include "controls/rawspinbox.h"
 #include "device/idispwidget.h"
 #include "device/setupblock.h"
 #include "device/unitblocks.h"
 #include "englishmodel.h"
 #include "filefixture.h"
+#include "hangguard.h"
 #include "pagerig.h"
 #include "pages/system/formdevicesetup.h"
 #include "shell/startup.h"
@@ -222,6 +225,17 @@ private slots:
         const QString missing = files.pick("none.dvf");
         QTest::mouseClick(find<QPushButton>("btnopen"), Qt::LeftButton);
         QVERIFY2(files.lastBox().startsWith("Read File: Cannot read file " + missing + ": "), qPrintable(files.lastBox()));
+        QCOMPARE(rig->takeSent(), QStringList());
+
+        // A FIFO is refused at once, not waited on.
+        const QString fifo = files.pick("pipe.dvf");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        {
+            HangGuard guard(fifo);
+            QVERIFY(!page->loadSetupFile());
+            QVERIFY(!HangGuard::fired());
+        }
+        QCOMPARE(files.lastBox(), "Read File: Cannot read file " + fifo + ": not a regular file.");
         QCOMPARE(rig->takeSent(), QStringList());
 
         const QString unwritable = files.pick("no/such/folder/out.dvf");
