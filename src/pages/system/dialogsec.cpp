@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QStringList>
 
@@ -23,6 +24,18 @@ constexpr int kUploadWaitMs = 50;
 // margin for the replies to come through, a missing acknowledgement will not
 // come any more.
 constexpr int kAckDeadlineMs = Logo::kParts * 2 * 200 + 1000;
+
+// Whether the image library refuses a picture of `size` for the memory it
+// takes (its allocation limit; the format's depth, 32 bits when unknown).
+bool exceedsAllocationLimit(const QSize& size, QImage::Format format)
+{
+    const int limitMb = QImageReader::allocationLimit();
+    if (!size.isValid() || limitMb <= 0)
+        return false;
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (qint64(size.width()) * bits + 31) / 32 * 4;
+    return bytesPerLine * size.height() > qint64(limitMb) * 1024 * 1024;
+}
 
 } // namespace
 
@@ -55,10 +68,15 @@ void Dialogsec::on_btnfileopen_clicked()
         showWarning(this, tr("Read File"), tr("Cannot read file %1: %2.").arg(fileName, file.errorString()));
         return;
     }
+    QImageReader reader(&file);
     QImage picture;
-    if (!picture.load(&file, nullptr)) {
+    if (!reader.read(&picture)) {
         // The last picture stays, with its bitmap.
-        showWarning(this, tr("Read File"), tr("Cannot read file %1: not a picture.").arg(fileName));
+        const QSize size = reader.size();
+        const QString why = exceedsAllocationLimit(size, reader.imageFormat())
+                                ? tr("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height())
+                                : tr("not a picture");
+        showWarning(this, tr("Read File"), tr("Cannot read file %1: %2.").arg(fileName, why));
         return;
     }
     m_bitmap = Logo::pack(picture);
