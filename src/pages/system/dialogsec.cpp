@@ -69,11 +69,13 @@ void Dialogsec::on_btnfileopen_clicked()
         return;
     }
     QImageReader reader(&file);
+    // Taken from the header before the read: a failed read may forget them.
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
     QImage picture;
     if (!reader.read(&picture)) {
         // The last picture stays, with its bitmap.
-        const QSize size = reader.size();
-        const QString why = exceedsAllocationLimit(size, reader.imageFormat())
+        const QString why = exceedsAllocationLimit(size, format)
                                 ? tr("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height())
                                 : tr("not a picture");
         showWarning(this, tr("Read File"), tr("Cannot read file %1: %2.").arg(fileName, why));
