@@ -26,15 +26,14 @@ constexpr int kUploadWaitMs = 50;
 constexpr int kAckDeadlineMs = Logo::kParts * 2 * 200 + 1000;
 
 // Whether the image library refuses a picture of `size` for the memory it
-// takes (its allocation limit; the format's depth, 32 bits when unknown).
-bool exceedsAllocationLimit(const QSize& size, QImage::Format format)
+// takes: more than its allocation limit at 32 bits a pixel (decoders may
+// widen a gray or paletted picture to that).
+bool exceedsAllocationLimit(const QSize& size)
 {
     const int limitMb = QImageReader::allocationLimit();
     if (!size.isValid() || limitMb <= 0)
         return false;
-    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = (qint64(size.width()) * bits + 31) / 32 * 4;
-    return bytesPerLine * size.height() > qint64(limitMb) * 1024 * 1024;
+    return qint64(size.width()) * size.height() * 4 > qint64(limitMb) * 1024 * 1024;
 }
 
 } // namespace
@@ -69,13 +68,12 @@ void Dialogsec::on_btnfileopen_clicked()
         return;
     }
     QImageReader reader(&file);
-    // Taken from the header before the read: a failed read may forget them.
+    // Taken from the header before the read: a failed read may forget it.
     const QSize size = reader.size();
-    const QImage::Format format = reader.imageFormat();
     QImage picture;
     if (!reader.read(&picture)) {
         // The last picture stays, with its bitmap.
-        const QString why = exceedsAllocationLimit(size, format)
+        const QString why = exceedsAllocationLimit(size)
                                 ? tr("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height())
                                 : tr("not a picture");
         showWarning(this, tr("Read File"), tr("Cannot read file %1: %2.").arg(fileName, why));

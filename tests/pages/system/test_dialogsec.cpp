@@ -236,8 +236,10 @@ private slots:
     void tooLargePicturesSaySo_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("JPEG") << QStringLiteral("big.jpg");
-        QTest::newRow("PNG") << QStringLiteral("big.png");
+        QTest::addColumn<bool>("gray");
+        QTest::newRow("JPEG") << QStringLiteral("big.jpg") << false;
+        QTest::newRow("gray JPEG") << QStringLiteral("big.jpg") << true;
+        QTest::newRow("PNG") << QStringLiteral("big.png") << false;
     }
 
     // The image library refuses a picture that needs more memory than its
@@ -245,10 +247,14 @@ private slots:
     void tooLargePicturesSaySo()
     {
         QFETCH(QString, name);
+        QFETCH(bool, gray);
         open("dark.png", plain(132, 32, qRgb(0, 0, 0)));
-        QVERIFY(plain(1200, 1000, qRgb(255, 255, 255)).save(files->path(name)));
+        QImage big = plain(1200, 1000, qRgb(255, 255, 255));
+        if (gray)
+            big.convertTo(QImage::Format_Grayscale8);
+        QVERIFY(big.save(files->path(name)));
         const int limit = QImageReader::allocationLimit();
-        QImageReader::setAllocationLimit(2); // megabytes; the picture takes 4.6
+        QImageReader::setAllocationLimit(2); // megabytes; the picture takes 4.6 at 32 bits
         files->pick(name);
         button("btnfileopen")->click();
         QImageReader::setAllocationLimit(limit);
