@@ -21,8 +21,14 @@ QWidget* loadRuntimeForm(QDialog* dialog, const QString& resource)
         file.close();
     }
     auto* layout = new QVBoxLayout;
-    if (form)
+    if (form) {
+        // A form whose widgets sit at fixed places has no layout to tell the
+        // box its size: it would be squeezed to nothing. Its drawn size is
+        // the least it needs.
+        if (!form->layout())
+            form->setMinimumSize(form->size());
         layout->addWidget(form);
+    }
     dialog->setLayout(layout);
     return form;
 }

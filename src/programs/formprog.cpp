@@ -14,6 +14,7 @@
 #include "programs/dialoginputstr.h"
 #include "device/programimage.h"
 #include "programs/unitname.h"
+#include "pages/activation.h"
 #include "pages/messagebox.h"
 
 static_assert(ProgramImage::kSize == PROGRAM_IMAGE_SIZE, "program image size");
@@ -108,6 +109,7 @@ FormProg::FormProg(QWidget* parent)
     m_progress->setWindowFlags(Qt::ToolTip);
     m_progress->setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_progress->setValue(100);
+    activateMainWindowAfter(m_progress.get());
 
     for (int i = 0; i < kPresetNames; ++i)
         m_programNames[size_t(i)] = QStringLiteral("Preset ");

@@ -7,6 +7,7 @@
 #include "device/unitblocks.h"
 #include "programs/formprog.h"
 #include "shell/globals.h"
+#include "pages/activation.h"
 #include "pages/messagebox.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ void setUpOnlineProgress(QProgressDialog &dlg, bool chinese)
     dlg.setWindowFlags(Qt::ToolTip | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dlg.setWindowTitle(barText(chinese, "连机操作", "Online"));
     dlg.setLabelText(barText(chinese, "读取参数...", "Read parameters..."));
+    activateMainWindowAfter(&dlg);
 }
 
 CConnectFlow::CConnectFlow(IConnectHost *host, QObject *parent)
@@ -96,6 +98,10 @@ void CConnectFlow::restoreCursor()
 
 void CConnectFlow::showMessage(Message which)
 {
+    // The progress box is a tool-tip window that stays on top, and one never
+    // shown yet would show itself after its delay while the box waits: it
+    // goes before any message.
+    discardProgress();
     if (m_stopRequested)
         return; // the window is going away
     QString title;
@@ -298,6 +304,8 @@ void CConnectFlow::run()
     press();
     if (m_stopRequested)
         stoppedEnd();
+    else
+        activateMainWindow(); // after the messages too
     m_running = false;
 }
 

@@ -8,7 +8,8 @@ class QWidget;
 class IDEVICE;
 
 // The progress dialog of the tool bar's long reads: no parent, no cancel
-// button, window-modal, a title-less tool-tip window, range 0 to 100.
+// button, window-modal, a title-less tool-tip window, range 0 to 100; the
+// main window is activated again when it hides.
 void setUpOnlineProgress(QProgressDialog &dialog, bool chinese);
 
 // What the connect flow drives on the tool bar that starts it.

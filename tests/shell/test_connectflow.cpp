@@ -151,6 +151,11 @@ private:
     std::unique_ptr<UnitEmulator> m_unit;
     std::unique_ptr<ScopedMessageHandler> m_boxes;
     QList<MessageRequest> m_shown;
+    // The progress boxes that live outside a press (the program page's).
+    QList<QProgressDialog*> m_idleProgress;
+    // For each message box: the progress boxes on show with it, or left to
+    // show themselves while it waits.
+    QStringList m_progressWithBox;
     QList<int> m_progress;
     // Called with every progress value of the flow, inside the flow.
     std::function<void(int)> m_onProgress;
@@ -189,8 +194,18 @@ void TestConnectFlow::init()
     m_onProgress = nullptr;
     if (!m_window->isVisible())
         m_window->show();
+    m_progressWithBox.clear();
+    m_idleProgress.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QProgressDialog*>(w))
+            m_idleProgress << p;
     m_boxes = std::make_unique<ScopedMessageHandler>([this](const MessageRequest& r) {
         m_shown << r;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* p = qobject_cast<QProgressDialog*>(w);
+            if (p && (p->isVisible() || !m_idleProgress.contains(p)))
+                m_progressWithBox << r.text + QStringLiteral(": ") + p->labelText();
+        }
         return QMessageBox::Ok;
     });
 }
@@ -375,8 +390,16 @@ void TestConnectFlow::ends()
         }
     }
 
+    // Another window holds activation when the press begins.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
+
     press();
 
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m_window.get()));
+    QVERIFY2(m_progressWithBox.isEmpty(), qPrintable(m_progressWithBox.join(QLatin1Char('\n'))));
     if (message.isEmpty()) {
         QVERIFY2(m_shown.isEmpty(), qPrintable(m_shown.isEmpty() ? QString() : m_shown.first().text));
     } else {
@@ -422,6 +445,7 @@ void TestConnectFlow::vanishedPortEndsAfterBoundedRetries()
 
     QCOMPARE(m_shown.size(), 1);
     QCOMPARE(m_shown.first().text, kNoDevice);
+    QVERIFY2(m_progressWithBox.isEmpty(), qPrintable(m_progressWithBox.join(QLatin1Char('\n'))));
     QCOMPARE(describe(m_unit->requests()), describe(QList<Frame>{{CMD_PROBE, {}}}));
     QCOMPARE(g_pTop->device->isOnline(), 0);
     QVERIFY(!mainPortOpen());

@@ -8,6 +8,7 @@
 #include "device/idispwidget.h"
 #include "device/topdevice.h"
 #include "device/unitblocks.h"
+#include "pages/activation.h"
 #include "pages/formcolumns.h"
 #include "pages/output/labeltables.h"
 #include "device/programimage.h"
@@ -483,6 +484,7 @@ void CWidgetOutChannel::on_btnOutEQReset_clicked()
         progress.setCancelButton(nullptr);
         progress.setModal(true);
         progress.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        activateMainWindowAfter(&progress);
         progress.setValue(0);
         progress.setWindowTitle(Language::pick(zh, QStringLiteral("复位操作"), QStringLiteral("Reset")));
         progress.setLabelText(

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QStringList>
 
@@ -24,6 +25,17 @@ constexpr int kUploadWaitMs = 50;
 // margin for the replies to come through, a missing acknowledgement will not
 // come any more.
 constexpr int kAckDeadlineMs = Logo::kParts * 2 * 200 + 1000;
+
+// Whether the image library refuses a picture of `size` for the memory it
+// takes: more than its allocation limit at 32 bits a pixel (decoders may
+// widen a gray or paletted picture to that).
+bool exceedsAllocationLimit(const QSize& size)
+{
+    const int limitMb = QImageReader::allocationLimit();
+    if (!size.isValid() || limitMb <= 0)
+        return false;
+    return qint64(size.width()) * size.height() * 4 > qint64(limitMb) * 1024 * 1024;
+}
 
 } // namespace
 
@@ -57,10 +69,16 @@ void Dialogsec::on_btnfileopen_clicked()
         showWarning(this, tr("Read File"), tr("Cannot read file %1: %2.").arg(fileName, reason));
         return;
     }
+    QImageReader reader(&file);
+    // Taken from the header before the read: a failed read may forget it.
+    const QSize size = reader.size();
     QImage picture;
-    if (!picture.load(&file, nullptr)) {
+    if (!reader.read(&picture)) {
         // The last picture stays, with its bitmap.
-        showWarning(this, tr("Read File"), tr("Cannot read file %1: not a picture.").arg(fileName));
+        const QString why = exceedsAllocationLimit(size)
+                                ? tr("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height())
+                                : tr("not a picture");
+        showWarning(this, tr("Read File"), tr("Cannot read file %1: %2.").arg(fileName, why));
         return;
     }
     m_bitmap = Logo::pack(picture);

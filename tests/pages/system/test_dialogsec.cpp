@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -244,6 +245,40 @@ private slots:
         button("btnfileopen")->click();
         QCOMPARE(files->shown.size(), 4);
         QCOMPARE(rig->takeSent(), QStringList());
+    }
+
+    void tooLargePicturesSaySo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("gray");
+        QTest::newRow("JPEG") << QStringLiteral("big.jpg") << false;
+        QTest::newRow("gray JPEG") << QStringLiteral("big.jpg") << true;
+        QTest::newRow("PNG") << QStringLiteral("big.png") << false;
+    }
+
+    // The image library refuses a picture that needs more memory than its
+    // limit allows; the operator learns that and the size, not "no picture".
+    void tooLargePicturesSaySo()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, gray);
+        open("dark.png", plain(132, 32, qRgb(0, 0, 0)));
+        QImage big = plain(1200, 1000, qRgb(255, 255, 255));
+        if (gray)
+            big.convertTo(QImage::Format_Grayscale8);
+        QVERIFY(big.save(files->path(name)));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(2); // megabytes; the picture takes 4.6 at 32 bits
+        files->pick(name);
+        button("btnfileopen")->click();
+        QImageReader::setAllocationLimit(limit);
+        QCOMPARE(files->lastBox(),
+                 "Read File: Cannot read file " + files->path(name) + ": the picture is too large (1200 x 1000).");
+        QCOMPARE(bytesOf(dialog->bitmap()), QByteArray(528, char(0xFF)));
+
+        // Under the limit the same file reads.
+        button("btnfileopen")->click();
+        QCOMPARE(bytesOf(dialog->bitmap()), QByteArray(528, char(0x00)));
     }
 
     void englishFilter()
