@@ -76,8 +76,8 @@ void Dialogsec::on_btnfileopen_clicked()
     if (!reader.read(&picture)) {
         // The last picture stays, with its bitmap.
         const QString why = exceedsAllocationLimit(size)
-                                ? tr("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height())
-                                : tr("not a picture");
+            ? tr("the picture is too large (%1 x %2)").arg(size.width()).arg(size.height())
+            : tr("not a picture");
         showWarning(this, tr("Read File"), tr("Cannot read file %1: %2.").arg(fileName, why));
         return;
     }
