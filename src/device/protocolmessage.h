@@ -78,8 +78,9 @@ enum : unsigned char {
 
 // ---- group indices (payload byte 0 of a GROUP_ command) --------------------
 // The device setup group's indices are SetupIndex (setupblock.h). The
-// crossover filters are addressed per EQ channel by the remote device; they
-// reuse some of these indices in other groups' meaning.
+// crossover senders of the remote device address the filters per EQ channel
+// with indices of their own; GROUP_MIKE 2 and 3 and GROUP_MUSIC 1 and 2 are
+// filter values there although names below give them another meaning.
 
 enum MikeIndex : unsigned char {       // GROUP_MIKE
     MIKE_IN_MUTE = 0,
