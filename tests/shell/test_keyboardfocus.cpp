@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "configdir.h"
 #include "device/idevice.h"
 #include "device/idispwidget.h"
 #include "device/topdevice.h"
+#include "ptypair.h"
 #include "shell/formchtool.h"
 #include "shell/formtoolbutton.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
-#include "configdir.h"
-#include "ptypair.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ QString describe(const QWidget* w)
 {
     QStringList path;
     for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-        path.prepend(p->objectName().isEmpty() ? QLatin1String(p->metaObject()->className())
-                                               : p->objectName());
+        path.prepend(p->objectName().isEmpty() ? QLatin1String(p->metaObject()->className()) : p->objectName());
     return path.join(QLatin1Char('/'));
 }
 

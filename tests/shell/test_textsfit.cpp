@@ -13,15 +13,15 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 
+#include "configdir.h"
 #include "device/idevice.h"
 #include "device/idispwidget.h"
 #include "device/topdevice.h"
+#include "ptypair.h"
 #include "shell/formchtool.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
-#include "configdir.h"
-#include "ptypair.h"
 
 namespace {
 
@@ -35,36 +35,26 @@ QRect unclippedRect(const QWidget* w)
     return rect & window->rect();
 }
 
-QRect windowRect(const QWidget* w, const QRect& local)
-{
-    return local.translated(w->mapTo(w->window(), QPoint(0, 0)));
-}
+QRect windowRect(const QWidget* w, const QRect& local) { return local.translated(w->mapTo(w->window(), QPoint(0, 0))); }
 
-bool shown(const QWidget* w)
-{
-    return w->isVisible() && !unclippedRect(w).isEmpty();
-}
+bool shown(const QWidget* w) { return w->isVisible() && !unclippedRect(w).isEmpty(); }
 
 QString describe(const QWidget* w)
 {
     QStringList path;
     for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-        path.prepend(p->objectName().isEmpty() ? QLatin1String(p->metaObject()->className())
-                                               : p->objectName());
+        path.prepend(p->objectName().isEmpty() ? QLatin1String(p->metaObject()->className()) : p->objectName());
     return path.join(QLatin1Char('/'));
 }
 
 // The texts a spin box shows over its range, as it formats them itself.
-struct SpinText : QSpinBox
-{
+struct SpinText : QSpinBox {
     using QSpinBox::textFromValue;
 };
-struct DoubleSpinText : QDoubleSpinBox
-{
+struct DoubleSpinText : QDoubleSpinBox {
     using QDoubleSpinBox::textFromValue;
 };
-struct GroupOption : QGroupBox
-{
+struct GroupOption : QGroupBox {
     using QGroupBox::initStyleOption;
 };
 
@@ -111,9 +101,12 @@ QStringList cutTexts(QWidget* window)
     auto checkWhole = [&](const QWidget* w, const QString& text) {
         const QRect visible = unclippedRect(w);
         if (visible != windowRect(w, w->rect()))
-            report(w, text, QStringLiteral("only %1x%2 of %3x%4 shown")
-                                .arg(visible.width()).arg(visible.height())
-                                .arg(w->width()).arg(w->height()));
+            report(w, text,
+                   QStringLiteral("only %1x%2 of %3x%4 shown")
+                       .arg(visible.width())
+                       .arg(visible.height())
+                       .arg(w->width())
+                       .arg(w->height()));
     };
 
     for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -121,14 +114,17 @@ QStringList cutTexts(QWidget* window)
         if (!shown(label) || text.trimmed().isEmpty() || Qt::mightBeRichText(text))
             continue;
         const QFontMetrics metrics(label->font());
-        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
-                                                          -label->margin(), -label->margin());
+        const QRect room
+            = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         const QRect needed = metrics.boundingRect(room, int(label->alignment()), text);
         const int inkHeight = metrics.tightBoundingRect(text).height();
         if (needed.width() > room.width() || inkHeight > room.height()) {
-            report(label, text, QStringLiteral("needs %1x%2, has %3x%4")
-                                    .arg(needed.width()).arg(inkHeight)
-                                    .arg(room.width()).arg(room.height()));
+            report(label, text,
+                   QStringLiteral("needs %1x%2, has %3x%4")
+                       .arg(needed.width())
+                       .arg(inkHeight)
+                       .arg(room.width())
+                       .arg(room.height()));
         } else if (!unclippedRect(label).contains(
                        windowRect(label, QRect(needed.left(), room.top(), needed.width(), room.height())))) {
             report(label, text, QStringLiteral("cut by its parent"));
@@ -145,10 +141,10 @@ QStringList cutTexts(QWidget* window)
         option.subControls = QStyle::SC_All;
         // The sheet only frames the box: the desktop style draws the text,
         // in its own field, one pixel in from each side.
-        const QRect field =
-            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
-            & QApplication::style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                    QStyle::SC_ComboBoxEditField, combo)
+        const QRect field
+            = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+            & QApplication::style()
+                  ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
                   .adjusted(1, 0, -1, 0);
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
@@ -182,8 +178,8 @@ QStringList cutTexts(QWidget* window)
             continue;
         QStyleOptionGroupBox option;
         (group->*(&GroupOption::initStyleOption))(&option);
-        const QRect frame =
-            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
+        const QRect frame
+            = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
         for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             const bool control = qobject_cast<QLabel*>(child) || qobject_cast<QAbstractSpinBox*>(child)
                 || qobject_cast<QComboBox*>(child) || qobject_cast<QAbstractButton*>(child)
