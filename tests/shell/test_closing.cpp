@@ -12,6 +12,7 @@
 
 #include "device/programimage.h"
 #include "device/protocolmessage.h"
+#include "device/unitblocks.h"
 #include "unitemulator.h"
 
 // kdsp in a child process (closingchild.cpp) against the emulated unit: the
@@ -109,27 +110,35 @@ void TestClosing::closingEndsTheOperation_data()
         int stopCmd;
         int stopFull;
         const char* file;
+        bool everyWay; // all three ways; else the close and one of the signals
     };
     // The export and the recall read one program: only a slow unit keeps the
-    // read going when the close comes.
+    // read going when the close comes. SIGTERM and SIGINT take one path, so
+    // most operations meet one of them, in turn.
     const Loop loops[] = {
-        {"connect", "plausible", CMD_CONNECT, 1, CMD_READ_PROGRAM_PART, 5, ""},
-        {"save", "plausible", CMD_READ_PROGRAM_PART, 12, CMD_READ_PROGRAM_PART, 150, "all.agf"},
-        {"save", "slow", CMD_READ_PROGRAM_PART, 6, CMD_READ_PROGRAM_PART, 150, "all.agf"},
-        {"save", "silent", CMD_READ_PROGRAM_PART, 3, CMD_READ_PROGRAM_PART, 150, "all.agf"},
-        {"load", "plausible", CMD_WRITE_PROGRAM_PART, 7, CMD_WRITE_PROGRAM_PART, 150, "all.agf"},
-        {"export", "slow", CMD_READ_PROGRAM_PART, 1, -1, -1, "program.txt"},
-        {"names", "plausible", CMD_READ_PROGRAM_INFO, 5, CMD_READ_PROGRAM_INFO, 45, ""},
-        {"names", "slow", CMD_READ_PROGRAM_INFO, 5, CMD_READ_PROGRAM_INFO, 45, ""},
-        {"names", "silent", CMD_READ_PROGRAM_INFO, 5, CMD_READ_PROGRAM_INFO, 45, ""},
-        {"recall", "slow", CMD_READ_PROGRAM_PART, 1, CMD_RECALL_PROGRAM, 1, ""},
-        {"deleteall", "plausible", CMD_DELETE_PROGRAM, 3, CMD_DELETE_PROGRAM, 30, ""},
-        {"eqreset", "plausible", 0, 0, CMD_EQ_BAND, 1, ""},
-        {"codes", "plausible", CMD_WRITE_IR_CODES, 1, -1, -1, ""},
-        {"logo", "plausible", CMD_LOGO_PART, 1, -1, -1, ""},
+        {"connect", "plausible", CMD_CONNECT, 1, CMD_READ_PROGRAM_PART, 5, "", false},
+        {"save", "plausible", CMD_READ_PROGRAM_PART, 12, CMD_READ_PROGRAM_PART, 150, "all.agf", true},
+        {"save", "slow", CMD_READ_PROGRAM_PART, 6, CMD_READ_PROGRAM_PART, 150, "all.agf", false},
+        {"save", "silent", CMD_READ_PROGRAM_PART, 3, CMD_READ_PROGRAM_PART, 150, "all.agf", false},
+        {"load", "plausible", CMD_WRITE_PROGRAM_PART, 7, CMD_WRITE_PROGRAM_PART, 150, "all.agf", false},
+        {"export", "slow", CMD_READ_PROGRAM_PART, 1, -1, -1, "program.txt", false},
+        {"names", "plausible", CMD_READ_PROGRAM_INFO, 5, CMD_READ_PROGRAM_INFO, 45, "", false},
+        {"names", "slow", CMD_READ_PROGRAM_INFO, 5, CMD_READ_PROGRAM_INFO, 45, "", true},
+        {"names", "silent", CMD_READ_PROGRAM_INFO, 5, CMD_READ_PROGRAM_INFO, 45, "", true},
+        {"recall", "slow", CMD_READ_PROGRAM_PART, 1, CMD_RECALL_PROGRAM, 1, "", false},
+        {"deleteall", "plausible", CMD_DELETE_PROGRAM, 3, CMD_DELETE_PROGRAM, 30, "", false},
+        {"eqreset", "plausible", 0, 0, CMD_EQ_BAND, 1, "", false},
+        {"codes", "plausible", CMD_WRITE_IR_CODES, 1, -1, -1, "", false},
+        {"logo", "plausible", CMD_LOGO_PART, 1, -1, -1, "", false},
     };
+    int turn = 0;
     for (const Loop& l : loops) {
-        for (const char* way : {"close", "SIGTERM", "SIGINT"}) {
+        QList<const char*> ways{"close"};
+        if (l.everyWay)
+            ways << "SIGTERM" << "SIGINT";
+        else
+            ways << (turn++ % 2 == 0 ? "SIGTERM" : "SIGINT");
+        for (const char* way : ways) {
             QTest::addRow("%s %s %s", l.name, l.unit, way)
                 << QString::fromLatin1(l.name) << QString::fromLatin1(l.unit) << QString::fromLatin1(way)
                 << l.triggerCmd << l.triggerCount << l.stopCmd << l.stopFull << QString::fromLatin1(l.file);
@@ -151,6 +160,11 @@ void TestClosing::closingEndsTheOperation()
     UnitEmulator emulator;
     QVERIFY(emulator.isValid());
     emulator.loadPlausibleUnit();
+    // Distinct key codes: the system setup page downloads no table with clashes.
+    QByteArray irCodes(IR_CODE_TABLE_SIZE, '\0');
+    for (int i = 0; i < irCodes.size(); ++i)
+        irCodes[i] = char(i);
+    emulator.setReply(CMD_READ_IR_CODES, EmulatedReply::withData(irCodes));
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
