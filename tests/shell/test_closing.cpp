@@ -32,8 +32,12 @@ namespace {
 
 // Longest the child may take from the close to its end: the log-off waits
 // for one exchange in flight, the rest is teardown. A loop left running
-// takes many seconds more.
+// takes many seconds more; a sanitizer build only shows that it ends.
+#ifdef KDSP_CLOSING_SLOW_BUILD
+constexpr int kEndBoundMs = 30000;
+#else
 constexpr int kEndBoundMs = 8000;
+#endif
 
 const QByteArray kOldContent("the file as it was before the save\n");
 
