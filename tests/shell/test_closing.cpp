@@ -98,13 +98,13 @@ QString describe(const QList<EmulatedRequest>& requests)
 void TestClosing::closingEndsTheOperation_data()
 {
     QTest::addColumn<QString>("loop");
-    QTest::addColumn<QString>("unit");      // plausible, slow (90 ms late) or silent
-    QTest::addColumn<QString>("way");       // close, SIGTERM or SIGINT
-    QTest::addColumn<int>("triggerCmd");    // closed once the unit saw this command
-    QTest::addColumn<int>("triggerCount");  //   this often (0: 300 ms after the start)
-    QTest::addColumn<int>("stopCmd");       // a later step of the loop: fewer than
-    QTest::addColumn<int>("stopFull");      //   this many reach the unit (-1: not checked)
-    QTest::addColumn<QString>("file");      // the file the operation uses
+    QTest::addColumn<QString>("unit");     // plausible, slow (90 ms late) or silent
+    QTest::addColumn<QString>("way");      // close, SIGTERM or SIGINT
+    QTest::addColumn<int>("triggerCmd");   // closed once the unit saw this command
+    QTest::addColumn<int>("triggerCount"); //   this often (0: 300 ms after the start)
+    QTest::addColumn<int>("stopCmd");      // a later step of the loop: fewer than
+    QTest::addColumn<int>("stopFull");     //   this many reach the unit (-1: not checked)
+    QTest::addColumn<QString>("file");     // the file the operation uses
 
     struct Loop {
         const char* name;
