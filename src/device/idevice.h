@@ -253,5 +253,7 @@ public:
     virtual void setSpareFlag(quint8 v) = 0;
     virtual quint8 getSpareFlag() = 0;
     virtual int linkedChannel(int ch) = 0;
+    // The log-off when the program closes: sent ahead of every request still
+    // waiting for the line, which is dropped.
     virtual void closeLink() = 0;
 };

@@ -26,5 +26,9 @@ public:
     // With 12 messages already waiting the message is deleted at once, with no
     // report and no listener call.
     virtual void post(ProtocolMessage* message) = 0;
+    // Queues a message that must go out: every message still waiting is
+    // deleted first (unsent, with no listener call), so it is never refused.
+    // The one in transaction finishes first.
+    virtual void postDroppingQueued(ProtocolMessage* message) = 0;
     virtual ~IPROTOCOL() = default;
 };

@@ -89,6 +89,30 @@ void CProtocol::post(ProtocolMessage* message)
     m_wake.notify_one();
 }
 
+void CProtocol::postDroppingQueued(ProtocolMessage* message)
+{
+    if (!message)
+        return;
+    std::deque<ProtocolMessage*> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (!m_stop) {
+            dropped.swap(m_queue);
+            m_queue.push_back(message);
+            message = nullptr;
+            if (!m_worker.joinable())
+                m_worker = std::thread([this] { workerLoop(); });
+        }
+    }
+    for (ProtocolMessage* m : dropped)
+        delete m;
+    if (message) {
+        delete message; // the engine is going away
+        return;
+    }
+    m_wake.notify_one();
+}
+
 std::unique_lock<std::recursive_mutex> CProtocol::lockPort()
 {
     // Announced, so that the worker lets this caller in before its next

@@ -56,6 +56,7 @@ public:
     void addListener(IProtocolEvent* listener) override;
     bool removeListener(IProtocolEvent* listener) override;
     void post(ProtocolMessage* message) override;
+    void postDroppingQueued(ProtocolMessage* message) override;
 
     // The port mutex, held by the worker for each send attempt. Code that
     // opens, closes or renumbers the engine's port takes it so that it acts

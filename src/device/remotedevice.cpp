@@ -3,6 +3,7 @@
 #include "device/localdevice.h"
 #include "device/protocolmessage.h"
 #include "device/setupblock.h"
+#include "device/topdevice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,6 +78,10 @@ void CRemoteDevice::post(quint8 cmd, const quint8 *payload, int len, int replyLe
 {
     if (gate == Gate::Online && m_local->isOnline() == 0)
         return;
+    // An operation still unwinding from a close must not talk to the unit
+    // after (or instead of) the log-off.
+    if (isClosing() && cmd != CMD_DISCONNECT)
+        return;
     auto *m = new ProtocolMessage();
     m->cmd = cmd;
     m->unitNo = quint8(unitNo >= 0 ? unitNo : m_local->getUnitNumber());
@@ -89,10 +94,14 @@ void CRemoteDevice::post(quint8 cmd, const quint8 *payload, int len, int replyLe
     m->attempts = quint8(attempts);
     m->queuedBySender = 1;
     m->next = nullptr;
-    if (IPROTOCOL *engine = m_engine.load())
-        engine->post(m);
-    else
+    if (IPROTOCOL *engine = m_engine.load()) {
+        if (gate == Gate::AheadOfQueue)
+            engine->postDroppingQueued(m);
+        else
+            engine->post(m);
+    } else {
         delete m;
+    }
     m_local->setRequestPending(100);
 }
 
@@ -570,4 +579,6 @@ void CRemoteDevice::reservedOpC() {}
 void CRemoteDevice::setSpareFlag(quint8 v) { m_local->setSpareFlag(v); }
 quint8 CRemoteDevice::getSpareFlag() { return m_local->getSpareFlag(); }
 int CRemoteDevice::linkedChannel(int ch) { return m_local->linkedChannel(ch); }
-void CRemoteDevice::closeLink() { sendDisconnect(); }
+// The log-off at closing: what is still queued would only delay it, and a
+// full queue would refuse it.
+void CRemoteDevice::closeLink() { post(CMD_DISCONNECT, nullptr, 0, 0, kShortMs, 2, Gate::AheadOfQueue); }

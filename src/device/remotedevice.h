@@ -15,7 +15,7 @@ struct ProtocolMessage;
 //
 // Every sender builds one ProtocolMessage and returns at once; nothing waits
 // for the line. Only probe, connect and disconnect (and closeLink) are sent
-// while offline. The link state is written only by the reply handling, on the
+// while offline, and only the disconnect while the program is closing. The link state is written only by the reply handling, on the
 // local model: setOnline() here does nothing.
 class CRemoteDevice : public IDEVICE, public IProtocolEvent
 {
@@ -279,9 +279,12 @@ public:
     virtual void resendBandC(int ch, int band, int f, int g, int q);
 
 private:
-    enum class Gate { Online, Always };
+    // Online: only while online. Always: online or not. AheadOfQueue: online
+    // or not, after the engine dropped every message still waiting.
+    enum class Gate { Online, Always, AheadOfQueue };
 
     // Builds one message and posts it; Gate::Online stops while offline.
+    // While the program is closing only the disconnect is posted.
     void post(quint8 cmd, const quint8 *payload, int len, int replyLen, int timeoutMs,
               int attempts, Gate gate = Gate::Online, int unitNo = -1);
     // The crossover message of one channel: a list position as one byte, the

@@ -54,8 +54,14 @@ bool CTOPVORX::waitLinkIdle(int timeoutMs)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!m_engine->isIdle() && waited.elapsed() < timeoutMs)
+    while (!m_engine->isIdle() && waited.elapsed() < timeoutMs) {
+        // delayMs no longer waits: block instead of spinning. The replies
+        // reach the pages through queued signals, so nothing here holds the
+        // engine up.
+        if (isClosing())
+            return m_engine->waitIdle(int(timeoutMs - waited.elapsed()));
         delayMs(5);
+    }
     return m_engine->isIdle();
 }
 
@@ -89,11 +95,18 @@ bool CTOPVORX::hasReply(quint8 kinds) const
     return (m_replies.load() & kinds) != 0;
 }
 
+namespace {
+std::atomic<bool> g_closing{false};
+} // namespace
+
+void setClosing(bool closing) { g_closing.store(closing); }
+bool isClosing() { return g_closing.load(); }
+
 void delayMs(int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) {
+    while (timer.elapsed() < ms && !isClosing()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         // Yield between passes instead of spinning: the protocol workers
         // that the waits are for need the processor.

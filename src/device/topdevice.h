@@ -31,8 +31,9 @@ public:
     // `serialPort` between exchanges.
     std::unique_lock<std::recursive_mutex> lockPort();
 
-    // Waits, processing GUI events, until the main engine has sent all it
-    // holds (at most timeoutMs); true when it went idle.
+    // Waits, processing GUI events (while closing: blocked, without them),
+    // until the main engine has sent all it holds (at most timeoutMs); true
+    // when it went idle.
     bool waitLinkIdle(int timeoutMs);
 
     // Withdraws the status sinks so no text reaches a page that is going
@@ -86,4 +87,13 @@ extern CTOPVORX *g_pTop;
 // Waits about `ms` milliseconds on the GUI thread while processing pending
 // events, so timers, repaints and queued signals go on. Measured with a
 // monotonic clock; re-entrant (an event handled inside may call it again).
+// Returns at once while the program is closing.
 void delayMs(int ms);
+
+// The program is closing: set when the main window starts to close, cleared
+// when it shows again. Every long operation checks it at each step and stops
+// there; delayMs no longer waits, so a wait nested below the close (and the
+// quit that follows it) never holds the program up; nothing but the log-off
+// is sent to the unit any more.
+void setClosing(bool closing);
+bool isClosing();

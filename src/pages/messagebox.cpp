@@ -1,5 +1,7 @@
 #include "pages/messagebox.h"
 
+#include "device/topdevice.h"
+
 #include <QAbstractButton>
 #include <QGuiApplication>
 
@@ -42,6 +44,10 @@ MessageHandler setMessageHandler(MessageHandler handler)
 
 QMessageBox::StandardButton showMessage(const MessageRequest& request)
 {
+    // An operation stopped by the close says nothing: nobody is left to
+    // answer, and a box would hold the program up.
+    if (isClosing())
+        return QMessageBox::NoButton;
     const MessageHandler& handler = currentHandler();
     return handler ? handler(request) : realBox(request);
 }

@@ -26,7 +26,8 @@ using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRe
 // Replaces the handler and returns the previous one; an empty handler restores the real box.
 MessageHandler setMessageHandler(MessageHandler handler);
 
-// Shows the box (or hands it to the installed handler) and returns the button pressed.
+// Shows the box (or hands it to the installed handler) and returns the button pressed;
+// while the program is closing nothing is shown and the answer is NoButton.
 QMessageBox::StandardButton showMessage(const MessageRequest& request);
 
 // Warning box with one OK button.

@@ -150,7 +150,7 @@ bool FormProg::fetchProgram(int program)
     BusyScope busy;
     std::fill_n(m_partFlags[size_t(program)].begin(), 8, quint8(0));
     model()->requestUnitProgram(program, 0);
-    for (int cycle = 0; cycle < kFetchCycles; ++cycle) {
+    for (int cycle = 0; cycle < kFetchCycles && !isClosing(); ++cycle) {
         delayMs(5);
         const bool done = allPartsArrived(program);
         delayMs(50);
@@ -163,6 +163,8 @@ bool FormProg::fetchProgram(int program)
 bool FormProg::writeProgramToUnit(const quint8* block, int program)
 {
     for (int part = 0; part < kParts; ++part) {
+        if (isClosing())
+            return false;
         m_writeAck = 0;
         ProgramPartData data;
         std::memcpy(data.data(), block + part * kPartSize, kPartSize);
@@ -330,12 +332,14 @@ void FormProg::on_btn_reload_clicked()
         startProgress(pick(QStringLiteral("调用"), QStringLiteral("Recall")),
                       pick(QStringLiteral("调用程式..."), QStringLiteral("Recall Program...")), 5);
         fetchProgram(program);
-        delayMs(10);
-        model()->recallUnitProgram(program);
-        if (preset)
-            delayMs(20);
-        for (int i = 1; i < 100; ++i)
-            m_progress->setValue(i / 2 + 50);
+        if (!isClosing()) {
+            delayMs(10);
+            model()->recallUnitProgram(program);
+            if (preset)
+                delayMs(20);
+            for (int i = 1; i < 100; ++i)
+                m_progress->setValue(i / 2 + 50);
+        }
         m_progress->setValue(100);
         QApplication::restoreOverrideCursor();
     }
@@ -400,7 +404,7 @@ void FormProg::on_btn_delete_all_clicked()
     startProgress(pick(QStringLiteral("删除"), QStringLiteral("Delete")),
                   pick(QStringLiteral("删除全部程式。"), QStringLiteral("Delete All program.")), 0);
     BusyScope busy;
-    for (int p = kUserFirst; p <= kUserLast; ++p) {
+    for (int p = kUserFirst; p <= kUserLast && !isClosing(); ++p) {
         m_progress->setValue(3 * p);
         model()->deleteUnitProgram(p);
         delayMs(200);
@@ -417,7 +421,7 @@ void FormProg::on_btn_ref_clicked()
     if (!online())
         return;
     if (!userTab()) {
-        for (int p = kPresetFirst; p <= kPresetLast; ++p) {
+        for (int p = kPresetFirst; p <= kPresetLast && !isClosing(); ++p) {
             model()->requestUnitProgramInfo(p);
             delayMs(65);
             ui->effectwidget->selectRow(p - kPresetFirst);
@@ -427,7 +431,7 @@ void FormProg::on_btn_ref_clicked()
     const QString refresh = pick(QStringLiteral("刷新"), QStringLiteral("Refresh"));
     startProgress(refresh, refresh, 0);
     BusyScope busy;
-    for (int p = kUserFirst; p <= kUserLast; ++p) {
+    for (int p = kUserFirst; p <= kUserLast && !isClosing(); ++p) {
         m_progress->setValue(3 * p);
         model()->requestUnitProgramInfo(p);
         delayMs(65);

@@ -121,6 +121,8 @@ bool FormProg::fetchAllForFile(const FileKind& kind)
     m_progress->setValue(0);
     model()->setUiBusy(kBusy);
     for (int p = kind.first; p <= kind.last; ++p) {
+        if (isClosing())
+            return false;
         m_progress->setValue(kind.saveValue(p));
         if (!fetchProgram(p) && !fetchProgram(p))
             return false; // the programs after it were never asked for
@@ -129,7 +131,7 @@ bool FormProg::fetchAllForFile(const FileKind& kind)
     }
     // Parts may still be on their way: wait for each program to be whole.
     int c = kind.first;
-    for (int checks = 0; c <= kind.last && checks <= kMaxChecks; ++checks) {
+    for (int checks = 0; c <= kind.last && checks <= kMaxChecks && !isClosing(); ++checks) {
         m_progress->setValue(97);
         QApplication::processEvents();
         if (allPartsArrived(c))
@@ -147,7 +149,8 @@ bool FormProg::saveProgramFile(const FileKind& kind)
         return false;
     }
     // The new content goes to a temporary file beside the chosen one, which
-    // is replaced only when every program was read and written.
+    // is replaced only when every program was read and written, and the
+    // program is not closing.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         showWarning(this, QStringLiteral("Write File"),
@@ -162,14 +165,14 @@ bool FormProg::saveProgramFile(const FileKind& kind)
     if (ProgramFile::isSingleProgramPath(path, kind.singleSuffix)) {
         const QTableWidget* table = kind.preset ? ui->effectwidget : ui->progwidget;
         const int program = table->currentRow() + kind.first;
-        if (fetchProgram(program) && allPartsArrived(program)) {
+        if (fetchProgram(program) && allPartsArrived(program) && !isClosing()) {
             clearPartFlags(program, 8);
             blocks = storedProgram(program);
         }
     } else {
         const bool complete = fetchAllForFile(kind);
         m_progress->setValue(100);
-        if (complete)
+        if (complete && !isClosing())
             blocks = QByteArray(reinterpret_cast<const char*>(m_programStore.data()) + kind.first * kProgramSize,
                                 kind.count() * kProgramSize);
     }
@@ -249,7 +252,7 @@ bool FormProg::loadProgramFile(const FileKind& kind)
         model()->requestUnitProgramInfo(program);
     } else {
         QTableWidget* table = kind.preset ? ui->effectwidget : ui->progwidget;
-        for (int p = kind.first; p <= kind.last; ++p) {
+        for (int p = kind.first; p <= kind.last && !isClosing(); ++p) {
             table->selectRow(p - kind.first);
             m_progress->setValue(kind.loadValue(p));
             stage(p - kind.first);
@@ -317,9 +320,9 @@ void FormProg::on_btn_outtext_clicked()
     clearPartFlags(program, 8);
     fetchProgram(program);
     delayMs(60);
-    // Only a program read whole in this fetch is listed; otherwise the old
-    // file stays as it was.
-    if (!allPartsArrived(program)) {
+    // Only a program read whole in this fetch is listed; otherwise (or when
+    // the program is closing) the old file stays as it was.
+    if (!allPartsArrived(program) || isClosing()) {
         file.cancelWriting();
         showReadError();
         return;

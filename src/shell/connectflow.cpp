@@ -102,7 +102,7 @@ void CConnectFlow::showMessage(Message which)
     // shown yet would show itself after its delay while the box waits: it
     // goes before any message.
     discardProgress();
-    if (m_stopRequested)
+    if (isClosing())
         return; // the window is going away
     QString title;
     QString body;
@@ -184,7 +184,10 @@ void CConnectFlow::logOff(bool clearLocks)
     if (!portIsOpen())
         portOpen();
     delayMs(10);
-    dev->sendDisconnect();
+    if (isClosing())
+        dev->closeLink();
+    else
+        dev->sendDisconnect();
     m_logOnSent = false;
     delayMs(30);
     waitForLinkIdle();
@@ -281,18 +284,12 @@ void CConnectFlow::stoppedEnd()
     dev->setUiBusy(0);
 }
 
-void CConnectFlow::stop()
-{
-    if (m_running)
-        m_stopRequested = true;
-}
-
 bool CConnectFlow::pause(int ms)
 {
-    if (m_stopRequested)
+    if (isClosing())
         return false;
     delayMs(ms);
-    return !m_stopRequested;
+    return !isClosing();
 }
 
 void CConnectFlow::run()
@@ -300,9 +297,8 @@ void CConnectFlow::run()
     if (!device() || !g_pTop->serialPort || !g_pTop->searcher)
         return;
     m_running = true;
-    m_stopRequested = false;
     press();
-    if (m_stopRequested)
+    if (isClosing())
         stoppedEnd();
     else
         activateMainWindow(); // after the messages too
@@ -355,7 +351,7 @@ bool CConnectFlow::openMainPort()
 // another kind arriving late here does not answer for it.
 bool CConnectFlow::readBlock(quint8 reply, void (IDEVICE::*request)(), bool ask, int progress)
 {
-    if (m_stopRequested)
+    if (isClosing())
         return false;
     g_pTop->expectReply(reply);
     if (ask)
@@ -402,7 +398,7 @@ void CConnectFlow::press()
         delayMs(100);
         setLabel(true);
         found = waitForUnit();
-        if (m_stopRequested)
+        if (isClosing())
             return;
         setProgress(100);
         delayMs(30);
@@ -429,7 +425,7 @@ void CConnectFlow::press()
     m_cursorSet = true;
 
     if (!openMainPort()) {
-        if (m_stopRequested)
+        if (isClosing())
             return;
         restoreCursor();
         if (m_progress)
@@ -468,7 +464,7 @@ void CConnectFlow::press()
     const bool setupArrived = readBlock(CTOPVORX::ReplyDeviceSetup, &IDEVICE::requestDeviceSetup, true, 10);
     const bool rs232Arrived = readBlock(CTOPVORX::ReplyRs232Codes, &IDEVICE::requestRs232CodeTable, setupArrived, 70);
     const bool irArrived = readBlock(CTOPVORX::ReplyIrCodes, &IDEVICE::requestIrCodeTable, rs232Arrived, 80);
-    if (m_stopRequested)
+    if (isClosing())
         return;
 
     g_pTop->expectReply(CTOPVORX::ReplyAnyBlock);

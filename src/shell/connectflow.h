@@ -35,7 +35,8 @@ public:
 // read the setup block, both code tables and program 0; or log off when the
 // link is up. Runs on the GUI thread inside the button's slot and waits with
 // delayMs, learning of each arrived block through the facade's reply
-// handshake.
+// handshake. Once the program is closing (isClosing) the press asks for
+// nothing more, shows no message and leaves the unit logged off.
 class CConnectFlow : public QObject
 {
     Q_OBJECT
@@ -61,9 +62,6 @@ public:
 
     // True while a press runs.
     bool isRunning() const { return m_running; }
-    // The window is going away: the running press asks for nothing more,
-    // shows no message and leaves the unit logged off. No effect when idle.
-    void stop();
 
 signals:
     // Every value given to the progress dialog, in order.
@@ -89,8 +87,8 @@ private:
     bool portIsOpen();
     void portClose();
 
-    // The steps of a press; returns at one of the ends or as soon as a stop
-    // is seen after a wait.
+    // The steps of a press; returns at one of the ends or as soon as the
+    // program is seen closing after a wait.
     void press();
     bool pause(int ms);
     bool waitForUnit();
@@ -110,7 +108,6 @@ private:
     int m_foundPort = 0;
     bool m_cursorSet = false;
     bool m_running = false;
-    bool m_stopRequested = false;
     // A log-on was sent and no log-off since: the unit may count as logged on.
     bool m_logOnSent = false;
 };

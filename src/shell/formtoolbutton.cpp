@@ -171,7 +171,7 @@ void FormToolButton::on_btnDevice_clicked()
 
         // The replies are taken in by the program page as they come; the
         // requests are simply paced, not matched with their answers.
-        for (int program = 1; program <= 45; ++program) {
+        for (int program = 1; program <= 45 && !isClosing(); ++program) {
             g_pTop->expectReply(CTOPVORX::ReplyProgramInfo);
             dev->requestUnitProgramInfo(program);
             delayMs(50);

@@ -124,23 +124,30 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CMainWindow::closeEvent(QCloseEvent* event)
 {
-    // A connect press that is waiting (with events running) lies below this
-    // handler: it stops at its next step and logs off as it returns.
-    FormToolButton* bar = widget ? widget->form().formtoolbutton : nullptr;
-    if (bar && bar->connectFlow()->isRunning()) {
-        bar->connectFlow()->stop();
-        event->accept();
-        return;
-    }
-
-    IDEVICE* device = g_pTop->device;
-    if (device->isOnline() > 0) {
-        device->closeLink();
-        // The disconnect goes out on the protocol worker: wait (bounded) until
-        // the engine has sent it, so the unit is really logged off.
-        g_pTop->waitLinkIdle(kLogOffWaitMs);
-    }
+    // An operation that waits with events running may lie below this
+    // handler: from here on it stops at its next step and its waits return
+    // at once.
+    setClosing(true);
     event->accept();
+
+    // A running connect press logs off itself as it returns.
+    FormToolButton* bar = widget ? widget->form().formtoolbutton : nullptr;
+    if (!bar || !bar->connectFlow()->isRunning()) {
+        IDEVICE* device = g_pTop->device;
+        if (device->isOnline() > 0) {
+            device->closeLink();
+            // The disconnect goes out on the protocol worker: wait (bounded)
+            // until the engine has sent it, so the unit is really logged off.
+            g_pTop->waitLinkIdle(kLogOffWaitMs);
+        }
+    }
+    emit closed();
+}
+
+void CMainWindow::showEvent(QShowEvent* event)
+{
+    setClosing(false);
+    QMainWindow::showEvent(event);
 }
 
 bool CMainWindow::focusNextPrevChild(bool next)

@@ -8,7 +8,8 @@ class CWidgetDevice;
 // The program's only top-level window: hosts the page container, drives every
 // page with the 50 ms tick, swallows mouse input application-wide while a long
 // operation runs, and logs the unit off when closed while online (or has a
-// running connect press stop and log off).
+// running connect press stop and log off). Its close marks the program as
+// closing (isClosing), so every long operation stops at its next step.
 class CMainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -34,6 +35,11 @@ public:
     QWidget* centralwidget = nullptr;
     CWidgetDevice* widget = nullptr;
 
+signals:
+    // The close was accepted and the unit logged off (or a running connect
+    // press will log it off as it returns): the program may end.
+    void closed();
+
 public slots:
     void on_widget_destroyed();
     void on_widget_destroyed(QObject* object);
@@ -43,6 +49,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Tab and Shift+Tab skip controls the operator cannot see.
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setupUi();

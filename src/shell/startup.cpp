@@ -204,6 +204,10 @@ int runKdsp(int argc, char** argv)
         prepareStartup();
         app = std::make_unique<QApplication>(argc, argv);
         window = startApplication();
+        // The window's close ends the program even when an operation is still
+        // unwinding below it with a progress box up: Qt's own quit after the
+        // last window would be ignored then, and the program would stay.
+        QObject::connect(window.get(), &CMainWindow::closed, app.get(), [] { QCoreApplication::exit(0); });
         const int status = app->exec();
         finishApplication(std::move(window));
         app.reset();

@@ -198,6 +198,7 @@ private slots:
     void lateReplyMeetsTheNextRequest_data();
     void lateReplyMeetsTheNextRequest();
     void thirteenthQueuedMessageIsDropped();
+    void droppingPostGoesAheadOfAFullQueue();
     void listenersInOrderAndFollowUpPosts();
     void writeFailureCycles_data();
     void writeFailureCycles();
@@ -401,6 +402,37 @@ void TestProtocol::thirteenthQueuedMessageIsDropped()
         QCOMPARE(int(link.listener.at(i + 1).data[0]), i);
         QCOMPARE(int(link.listener.at(i + 1).failed), 0);
     }
+}
+
+// The log-off at closing: a full queue never refuses it; what waits is
+// dropped unsent and unreported, the exchange in flight ends first.
+void TestProtocol::droppingPostGoesAheadOfAFullQueue()
+{
+    LinkOverEmulator link;
+    link.unit.setDefaultReply(EmulatedReply::ack());
+    {
+        auto portLock = link.engine.lockPort();
+        link.engine.post(makeMessage(GROUP_MAIN, QByteArray::fromHex("6300"), 0, kReplyTimeoutMs)); // in transaction
+        QTRY_COMPARE_WITH_TIMEOUT(link.engine.queuedCount(), 0, kGenerousWaitMs);
+        for (int i = 0; i < CProtocol::kMaxQueued; ++i)
+            link.engine.post(makeMessage(GROUP_MUSIC, QByteArray(1, char(i)) + '\x01', 0, kReplyTimeoutMs));
+        QCOMPARE(link.engine.queuedCount(), CProtocol::kMaxQueued);
+        link.engine.postDroppingQueued(makeMessage(CMD_DISCONNECT, QByteArray(), 0, 100));
+        QCOMPARE(link.engine.queuedCount(), 1);
+        // Later posts queue behind it as usual.
+        link.engine.post(makeMessage(GROUP_MUSIC, QByteArray::fromHex("6301"), 0, kReplyTimeoutMs));
+        QCOMPARE(link.unit.requestCount(), 0);
+    }
+    QVERIFY(link.engine.waitIdle(kGenerousWaitMs));
+
+    const QList<EmulatedRequest> got = link.unit.requests();
+    QCOMPARE(got.size(), 3);
+    QCOMPARE(int(got.at(0).cmd), int(GROUP_MAIN));
+    QCOMPARE(int(got.at(1).cmd), int(CMD_DISCONNECT));
+    QCOMPARE(got.at(2).payload, QByteArray::fromHex("6301"));
+    QCOMPARE(link.listener.count(), 3);
+    QCOMPARE(int(link.listener.at(1).cmd), int(CMD_DISCONNECT));
+    QCOMPARE(int(link.listener.at(1).failed), 0);
 }
 
 void TestProtocol::listenersInOrderAndFollowUpPosts()

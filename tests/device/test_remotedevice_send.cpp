@@ -6,6 +6,7 @@
 #include "device/localdevice.h"
 #include "device/protocolmessage.h"
 #include "device/remotedevice.h"
+#include "device/topdevice.h"
 #include "remotefixtures.h"
 
 #include <QtTest>
@@ -352,6 +353,28 @@ private slots:
         compareSent(rig.engine.posted(), c.sentOffline ? c.online : std::vector<PostedMessage>{});
         if (c.stored)
             QVERIFY(c.stored(rig.device));
+    }
+
+    void closing_data() { sends_data(); }
+
+    // While the program closes nothing but the disconnect goes out; the one
+    // of closeLink goes ahead of every request still waiting.
+    void closing()
+    {
+        QFETCH(int, row);
+        const SendCase &c = sendCases()[size_t(row)];
+        Rig rig(true);
+        if (c.prep)
+            c.prep(rig.device);
+        setClosing(true);
+        const auto reopen = qScopeGuard([] { setClosing(false); });
+        c.op(rig.device);
+        std::vector<PostedMessage> logOff;
+        for (const PostedMessage &m : c.online)
+            if (m.cmd == CMD_DISCONNECT)
+                logOff.push_back(m);
+        compareSent(rig.engine.posted(), logOff);
+        QCOMPARE(rig.engine.droppingPosts(), QByteArray(c.name) == "closeLink" ? 1 : 0);
     }
 
     void idle_data()

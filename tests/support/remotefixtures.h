@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -92,6 +93,14 @@ public:
         worker.join();
     }
 
+    // Nothing ever waits here, so there is nothing to drop; counted apart.
+    void postDroppingQueued(ProtocolMessage* m) override
+    {
+        ++m_droppingPosts;
+        post(m);
+    }
+    int droppingPosts() const { return m_droppingPosts.load(); }
+
     // What the unit answers to a posted message: its reply data, or nothing.
     using Unit = std::function<std::optional<QByteArray>(const PostedMessage&)>;
     // From now on every posted message is answered by `unit` and handed to
@@ -121,6 +130,7 @@ private:
     IProtocolEvent* m_listener = nullptr;
     ISerialPort* m_port = nullptr;
     QList<IProtocolEvent*> m_listeners;
+    std::atomic<int> m_droppingPosts{0};
 };
 
 // Lists recorded on a worker thread are handed to the test thread as deep

@@ -471,6 +471,11 @@ void CWidgetOutChannel::on_btnOutEQReset_clicked()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     for (int i = 0; i < 5; ++i)
         delayMs(200);
+    if (isClosing()) {
+        QApplication::restoreOverrideCursor();
+        dev->setUiBusy(0);
+        return;
+    }
     const int c = dev->getCurrentChannel();
     if (dev->getEqMode(c) == 0)
         resetParametric(c);
@@ -489,7 +494,7 @@ void CWidgetOutChannel::on_btnOutEQReset_clicked()
         progress.setWindowTitle(Language::pick(zh, QStringLiteral("复位操作"), QStringLiteral("Reset")));
         progress.setLabelText(
             Language::pick(zh, QStringLiteral("复位滤波器，请稍等..."), QStringLiteral("Read filters,Please wait...")));
-        for (int v = 0; v <= 100; ++v) {
+        for (int v = 0; v <= 100 && !isClosing(); ++v) {
             progress.setValue(v);
             delayMs(30);
         }

@@ -93,13 +93,17 @@ void Dialogsec::on_btnOkk_clicked()
     m_ackFlags.fill(0);
     device->setUiBusy(100);
     delayMs(kUploadWaitMs);
+    if (isClosing()) {
+        device->setUiBusy(0);
+        return;
+    }
     m_uploadMark = kUploading;
     for (int part = 0; part < Logo::kParts; ++part)
         device->sendLogoPart(part, Logo::part(m_bitmap, part));
     delayMs(kUploadWaitMs);
     device->setUiBusy(0);
     // The acknowledgements may all have come in during the wait.
-    if (uploading())
+    if (uploading() && !isClosing())
         m_ackDeadline.start();
 }
 
