@@ -3,7 +3,7 @@
 #include "device/localdevice.h"
 #include "device/protocolmessage.h"
 #include "device/setupblock.h"
-#include "device/topdevice.h"
+#include "device/closing.h"
 
 #include <algorithm>
 #include <cstring>

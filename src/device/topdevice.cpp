@@ -95,13 +95,6 @@ bool CTOPVORX::hasReply(quint8 kinds) const
     return (m_replies.load() & kinds) != 0;
 }
 
-namespace {
-std::atomic<bool> g_closing{false};
-} // namespace
-
-void setClosing(bool closing) { g_closing.store(closing); }
-bool isClosing() { return g_closing.load(); }
-
 void delayMs(int ms)
 {
     QElapsedTimer timer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/closing.h"
 #include "device/devicesearcher.h"
 #include "device/idevice.h"
 #include "device/iprotocol.h"
@@ -89,11 +90,3 @@ extern CTOPVORX *g_pTop;
 // monotonic clock; re-entrant (an event handled inside may call it again).
 // Returns at once while the program is closing.
 void delayMs(int ms);
-
-// The program is closing: set when the main window starts to close, cleared
-// when it shows again. Every long operation checks it at each step and stops
-// there; delayMs no longer waits, so a wait nested below the close (and the
-// quit that follows it) never holds the program up; nothing but the log-off
-// is sent to the unit any more.
-void setClosing(bool closing);
-bool isClosing();
