@@ -255,8 +255,6 @@ private slots:
             device->broadcastRefresh(REFRESH_SHOW_PAGE, setupPage, 0);
         for (const QString& fault : faults)
             qWarning().noquote() << fault;
-        if (setupPage == 2)
-            QEXPECT_FAIL("", "the code boxes of the serial protocol are too narrow for two hex digits", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts cut").arg(faults.size())));
     }
 };
