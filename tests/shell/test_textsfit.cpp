@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTabWidget>
 
 #include "configdir.h"
 #include "device/idevice.h"
@@ -231,32 +232,42 @@ private slots:
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("setupPage");
+        QTest::addColumn<int>("setupTab");
         for (const char* section : {"btnmike", "btnmusic", "btnsub", "btncenter", "btnsurround"})
-            QTest::addRow("%s", section) << section << -1;
-        for (int page : {0, 1, 2})
-            QTest::addRow("setup page %d", page) << "btnmusic" << page;
+            QTest::addRow("%s", section) << section << -1 << 0;
+        for (int page : {0, 1})
+            QTest::addRow("setup page %d", page) << "btnmusic" << page << 0;
+        // The system setup: serial codes, remote control codes, lock.
+        for (int tab : {0, 1, 2})
+            QTest::addRow("setup page 2 tab %d", tab) << "btnmusic" << 2 << tab;
     }
 
     void everyTextFits()
     {
         QFETCH(QString, section);
         QFETCH(int, setupPage);
+        QFETCH(int, setupTab);
 
         IDEVICE* device = g_pTop->device;
         QTest::mouseClick(sectionButton(section), Qt::LeftButton);
         if (setupPage >= 0)
             device->broadcastRefresh(REFRESH_SHOW_PAGE, setupPage, 0);
+        auto* tabs = m_window->findChild<QTabWidget*>(QStringLiteral("setuptabWidget"));
+        if (setupPage == 2) {
+            QVERIFY(tabs && setupTab < tabs->count());
+            tabs->setCurrentIndex(setupTab);
+        }
         // The ticks set the texts and lay the section out.
         QTest::qWait(3 * CMainWindow::kTickMs);
         m_window->grab();
 
         const QStringList faults = cutTexts(m_window.get());
+        if (setupPage == 2)
+            tabs->setCurrentIndex(0);
         if (setupPage >= 0)
             device->broadcastRefresh(REFRESH_SHOW_PAGE, setupPage, 0);
         for (const QString& fault : faults)
             qWarning().noquote() << fault;
-        if (setupPage == 2)
-            QEXPECT_FAIL("", "the code boxes of the serial protocol are too narrow for two hex digits", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts cut").arg(faults.size())));
     }
 };
