@@ -80,6 +80,20 @@ int runBare(int argc, char** argv, int width, int height)
     return app.exec();
 }
 
+// kdsp's window and pages as kdsp builds them, but shown without the
+// application style sheet: what the style sheet's share of the cost is.
+int runUnstyled(int argc, char** argv)
+{
+    kdsp::prepareStartup();
+    QApplication app(argc, argv);
+    CMainWindow window;
+    window.show();
+    if (!waitExposed(&window))
+        return 1;
+    say("visible %d %d\n", window.width(), window.height());
+    return app.exec();
+}
+
 // As kdsp's own main, plus a press on the connect button when asked.
 int runKdsp(int argc, char** argv, bool online)
 {
@@ -284,7 +298,7 @@ std::string siblingPath(const std::string& relative)
 
 int runParent(const std::string& self, int runs, double idleSeconds, const std::string& unitemu)
 {
-    std::vector<double> kdspMs, bareMs, kdspRss, bareRss;
+    std::vector<double> kdspMs, bareMs, plainMs, kdspRss, bareRss, plainRss;
     Shown shown;
     for (int r = 0; r < runs; ++r) {
         // kdsp first: the bare window takes its size.
@@ -302,6 +316,13 @@ int runParent(const std::string& self, int runs, double idleSeconds, const std::
         }
         bareMs.push_back(bare.ms);
         bareRss.push_back(bare.rssKb / 1024.0);
+        Shown plain;
+        if (!startOnce({self, "--child", "unstyled"}, plain)) {
+            std::fprintf(stderr, "the unstyled window was not shown\n");
+            return 1;
+        }
+        plainMs.push_back(plain.ms);
+        plainRss.push_back(plain.rssKb / 1024.0);
     }
 
     // Idle: kdsp logged on to the emulated unit, the bare window as it is.
@@ -344,12 +365,17 @@ int runParent(const std::string& self, int runs, double idleSeconds, const std::
 
     const double kMs = median(kdspMs);
     const double bMs = median(bareMs);
+    const double pMs = median(plainMs);
+    const double kRss = median(kdspRss);
+    const double bRss = median(bareRss);
+    const double pRss = median(plainRss);
     std::printf("window %dx%d, median of %d start(s), idle over %.0f s\n", shown.width, shown.height, runs,
                 idleSeconds);
-    std::printf("%-28s %12s %12s %8s\n", "", "bare window", "kdsp", "ratio");
-    std::printf("%-28s %9.1f ms %9.1f ms %7.2fx\n", "start-up to visible window", bMs, kMs, kMs / bMs);
-    std::printf("%-28s %9.1f MB %9.1f MB %7.2fx\n", "RSS 1 s after shown", median(bareRss), median(kdspRss),
-                median(kdspRss) / median(bareRss));
+    std::printf("%-28s %12s %12s %8s %15s\n", "", "bare window", "kdsp", "ratio", "kdsp, no sheet");
+    std::printf("%-28s %9.1f ms %9.1f ms %7.2fx %9.1f ms %4.2fx\n", "start-up to visible window", bMs, kMs,
+                kMs / bMs, pMs, pMs / bMs);
+    std::printf("%-28s %9.1f MB %9.1f MB %7.2fx %9.1f MB %4.2fx\n", "RSS 1 s after shown", bRss, kRss, kRss / bRss,
+                pRss, pRss / bRss);
     std::printf("%-28s %10.2f %% %10.2f %%%s\n", "idle CPU (kdsp online)", bareIdle, kdspIdle, onlineNote.c_str());
     return kdspIdle < 0 ? 1 : 0;
 }
@@ -365,6 +391,10 @@ int main(int argc, char** argv)
                 return 2;
             int qtArgc = 1;
             return runBare(qtArgc, argv, w, h);
+        }
+        if (std::strcmp(argv[2], "unstyled") == 0) {
+            int qtArgc = 1;
+            return runUnstyled(qtArgc, argv);
         }
         if (std::strcmp(argv[2], "kdsp") == 0) {
             const bool online = argc >= 4 && std::strcmp(argv[3], "--online") == 0;
