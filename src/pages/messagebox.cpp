@@ -3,7 +3,9 @@
 #include "device/topdevice.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QSpacerItem>
 
 namespace {
 
@@ -12,6 +14,10 @@ MessageHandler& currentHandler()
     static MessageHandler handler;
     return handler;
 }
+
+// Room a window manager's title bar takes beside the title: the window icon
+// and three buttons with their margins.
+constexpr int kTitleBarExtras = 96;
 
 QMessageBox::StandardButton realBox(const MessageRequest& r)
 {
@@ -24,16 +30,32 @@ QMessageBox::StandardButton realBox(const MessageRequest& r)
             return r.defaultButton;
         return r.buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
     }
-    QMessageBox box(r.icon, r.title, r.text, r.buttons, r.parent);
-    if (r.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(r.defaultButton);
-    for (auto it = r.buttonTexts.cbegin(); it != r.buttonTexts.cend(); ++it)
-        if (QAbstractButton* button = box.button(it.key()))
-            button->setText(it.value());
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(r);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageRequest& r)
+{
+    auto box = std::make_unique<QMessageBox>(r.icon, r.title, r.text, r.buttons, r.parent);
+    if (r.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(r.defaultButton);
+    for (auto it = r.buttonTexts.cbegin(); it != r.buttonTexts.cend(); ++it)
+        if (QAbstractButton* button = box->button(it.key()))
+            button->setText(it.value());
+    // A box sizes itself to its text alone, and the window manager cuts a
+    // longer title ("File 'config.txt' not found." over a one-line text); a
+    // spacer across the grid keeps the box as wide as the title needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        QFont titleFont = box->font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(r.title) + kTitleBarExtras;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box;
+}
 
 MessageHandler setMessageHandler(MessageHandler handler)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -29,6 +30,9 @@ MessageHandler setMessageHandler(MessageHandler handler);
 // Shows the box (or hands it to the installed handler) and returns the button pressed;
 // while the program is closing nothing is shown and the answer is NoButton.
 QMessageBox::StandardButton showMessage(const MessageRequest& request);
+
+// The box showMessage() shows when no handler is installed, at least as wide as its title.
+std::unique_ptr<QMessageBox> makeMessageBox(const MessageRequest& request);
 
 // Warning box with one OK button.
 void showWarning(QWidget* parent, const QString& title, const QString& text);
