@@ -41,9 +41,9 @@ std::unique_ptr<QMessageBox> makeMessageBox(const MessageRequest& r)
     auto box = std::make_unique<QMessageBox>(r.icon, r.title, r.text, r.buttons, r.parent);
     if (r.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(r.defaultButton);
-    for (auto it = r.buttonTexts.cbegin(); it != r.buttonTexts.cend(); ++it)
-        if (QAbstractButton* button = box->button(it.key()))
-            button->setText(it.value());
+    for (const auto& [which, text] : r.buttonTexts.asKeyValueRange())
+        if (QAbstractButton* button = box->button(which))
+            button->setText(text);
     // A box sizes itself to its text alone, and the window manager cuts a
     // longer title ("File 'config.txt' not found." over a one-line text); a
     // spacer across the grid keeps the box as wide as the title needs.
