@@ -79,10 +79,7 @@ private slots:
         QVERIFY(m_config.isValid());
 
         QVERIFY(m_unit.isValid());
-        setKdspPorts({m_unit.portPath()});
-        m_unit.loadPlausibleUnit();
-        kdsp::prepareStartup();
-        m_window = kdsp::startApplication();
+        m_window = startOnUnit(m_unit);
         QVERIFY(logOnMainLink(1));
         QTest::qWait(300); // what the pages send on their first ticks online
         m_unit.clearReceived();
@@ -93,8 +90,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        g_pTop->device->sendDisconnect();
-        QTRY_COMPARE(g_pTop->device->isOnline(), 0);
+        QVERIFY(logOffMainLink());
         kdsp::finishApplication(std::move(m_window));
     }
 
