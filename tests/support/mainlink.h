@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTest>
 
 #include <memory>
@@ -25,6 +26,18 @@ inline std::unique_ptr<CMainWindow> startOnUnit(UnitEmulator& unit)
     unit.loadPlausibleUnit();
     kdsp::prepareStartup();
     return kdsp::startApplication();
+}
+
+// The requests the unit received as "cmd: payload" in hex, one a frame
+// (e.g. "f4: 07"), as PageRig::takeSent() gives what the pages sent.
+inline QStringList describeRequests(const QList<EmulatedRequest>& requests)
+{
+    QStringList out;
+    for (const EmulatedRequest& r : requests)
+        out << QStringLiteral("%1: %2")
+                   .arg(r.cmd, 2, 16, QLatin1Char('0'))
+                   .arg(QString::fromLatin1(r.payload.toHex(' ')));
+    return out;
 }
 
 inline bool logOnMainLink(int comPort, int timeoutMs = 5000)
