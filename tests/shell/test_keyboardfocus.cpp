@@ -32,7 +32,7 @@ private slots:
         QTest::addColumn<bool>("backwards");
         for (bool backwards : {false, true}) {
             const char* const way = backwards ? "backwards" : "forwards";
-            for (const char* section : {"btnmike", "btnmusic", "btnsub", "btncenter", "btnsurround"})
+            for (const char* section : kSectionButtons)
                 QTest::addRow("%s %s", section, way) << section << -1 << backwards;
             for (int page : {0, 1, 2})
                 QTest::addRow("setup page %d %s", page, way) << "btnmusic" << page << backwards;

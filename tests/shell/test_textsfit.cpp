@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("setupPage");
         QTest::addColumn<int>("setupTab");
-        for (const char* section : {"btnmike", "btnmusic", "btnsub", "btncenter", "btnsurround"})
+        for (const char* section : kSectionButtons)
             QTest::addRow("%s", section) << section << -1 << 0;
         for (int page : {0, 1})
             QTest::addRow("setup page %d", page) << "btnmusic" << page << 0;

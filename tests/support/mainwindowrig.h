@@ -31,6 +31,10 @@
 
 #include <memory>
 
+// The buttons of the sections the channel tool bar shows (its theatre-mode
+// button stays hidden).
+inline constexpr const char* kSectionButtons[] = {"btnmike", "btnmusic", "btnsub", "btncenter", "btnsurround"};
+
 class MainWindowRig
 {
 public:
