@@ -8,20 +8,18 @@
 #include "controls/rawspinbox.h"
 #include "device/programimage.h"
 #include "device/unitblocks.h"
-#include "pagerig.h"
+#include "levels/levelfixture.h"
 #include "pages/levels/form3vol.h"
 #include "shell/startup.h"
 
 // The operator's mouse, wheel and keys count as edits whether or not the
 // window is active: under a window manager the click that activates the
 // window, and every click after a progress box closed, reach an inactive one.
-class TestOperatorInput : public QObject
+class TestOperatorInput : public QObject, PageFixture<Form3Vol>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PageRig> rig;
-    std::unique_ptr<Form3Vol> page;
     std::unique_ptr<QWidget> other;
 
     template<class W = QWidget>
@@ -87,19 +85,14 @@ private slots:
 
     void init()
     {
-        rig = std::make_unique<PageRig>();
-        page = std::make_unique<Form3Vol>();
-        QVERIFY(rig->show(page.get()));
-        rig->clearFocus();
+        buildPage();
         rig->takeSent();
     }
 
     void cleanup()
     {
         other.reset();
-        page.reset();
-        rig.reset();
-        g_programImage = ProgramImage();
+        dropPage();
     }
 
     void inputToAnInactiveWindowIsSent_data()

@@ -41,16 +41,6 @@ private:
         return requireChild<QPushButton>(requireChild(m_window.get(), "formprog"), name);
     }
 
-    static QStringList describe(const QList<EmulatedRequest>& requests)
-    {
-        QStringList out;
-        for (const EmulatedRequest& r : requests)
-            out << QStringLiteral("%1: %2")
-                       .arg(r.cmd, 2, 16, QLatin1Char('0'))
-                       .arg(QString::fromLatin1(r.payload.toHex(' ')));
-        return out;
-    }
-
     static QByteArray block(quint8 seed)
     {
         QByteArray b(PROGRAM_IMAGE_SIZE, char(seed));
@@ -82,10 +72,7 @@ private slots:
         QVERIFY(m_config.isValid());
         QVERIFY(m_dir.isValid());
         QVERIFY(m_unit.isValid());
-        setKdspPorts({m_unit.portPath()});
-        m_unit.loadPlausibleUnit();
-        kdsp::prepareStartup();
-        m_window = kdsp::startApplication();
+        m_window = startOnUnit(m_unit);
         QVERIFY(logOnMainLink(1));
         QTest::qWait(300);
         QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("btnDevice")), Qt::LeftButton);
@@ -95,8 +82,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        g_pTop->device->sendDisconnect();
-        QTRY_COMPARE(g_pTop->device->isOnline(), 0);
+        QVERIFY(logOffMainLink());
         kdsp::finishApplication(std::move(m_window));
     }
 
@@ -132,7 +118,7 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), expectedFile);
         QVERIFY(m_unit.waitForRequests(150, 5000));
-        QCOMPARE(describe(m_unit.takeRequests()), reads);
+        QCOMPARE(describeRequests(m_unit.takeRequests()), reads);
 
         // The unit's program 2 changes; the file puts it back and deletes the
         // programs the file holds as not in use.
@@ -152,7 +138,7 @@ private slots:
         }
         QVERIFY(m_unit.waitForRequests(loads.size(), 5000));
         QTest::qWait(200);
-        QCOMPARE(describe(m_unit.takeRequests()), loads);
+        QCOMPARE(describeRequests(m_unit.takeRequests()), loads);
         QCOMPARE(boxes.size(), 0);
         QCOMPARE(unitProgram(2), kept);
     }

@@ -56,17 +56,6 @@ private:
         return m_unit.takeRequests();
     }
 
-    // "cmd: payload" of each frame.
-    static QStringList describe(const QList<EmulatedRequest>& requests)
-    {
-        QStringList out;
-        for (const EmulatedRequest& r : requests)
-            out << QStringLiteral("%1: %2")
-                       .arg(r.cmd, 2, 16, QLatin1Char('0'))
-                       .arg(QString::fromLatin1(r.payload.toHex(' ')));
-        return out;
-    }
-
     static QString cell(QTableWidget* table, int row, int column)
     {
         const QTableWidgetItem* item = table->item(row, column);
@@ -79,10 +68,7 @@ private slots:
         QVERIFY(m_config.isValid());
 
         QVERIFY(m_unit.isValid());
-        setKdspPorts({m_unit.portPath()});
-        m_unit.loadPlausibleUnit();
-        kdsp::prepareStartup();
-        m_window = kdsp::startApplication();
+        m_window = startOnUnit(m_unit);
         QVERIFY(logOnMainLink(1));
         QTest::qWait(300); // what the pages send on their first ticks online
         m_unit.clearReceived();
@@ -93,8 +79,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        g_pTop->device->sendDisconnect();
-        QTRY_COMPARE(g_pTop->device->isOnline(), 0);
+        QVERIFY(logOffMainLink());
         kdsp::finishApplication(std::move(m_window));
     }
 
@@ -111,7 +96,7 @@ private slots:
         block[ProgramImage::endMarker1] = char(0xA5);
         block[ProgramImage::endMarker2] = char(0x5A);
         QVERIFY(g_pFormProg->writeProgramToUnit(reinterpret_cast<const quint8*>(block.constData()), 33));
-        QCOMPARE(describe(requestsAfter(5)),
+        QCOMPARE(describeRequests(requestsAfter(5)),
                  (QStringList{"f0: 21 00 " + QString::fromLatin1(block.left(64).toHex(' ')),
                               "f0: 21 01 " + QString::fromLatin1(block.mid(64, 64).toHex(' ')),
                               "f0: 21 02 " + QString::fromLatin1(block.mid(128, 64).toHex(' ')),
@@ -124,7 +109,7 @@ private slots:
         tabs->setCurrentIndex(1);
         control<QTableWidget>("formprog", "effectwidget")->selectRow(2);
         QTest::mouseClick(progButton("btn_reload"), Qt::LeftButton);
-        QCOMPARE(describe(requestsAfter(6)),
+        QCOMPARE(describeRequests(requestsAfter(6)),
                  (QStringList{"f1: 21 00", "f1: 21 01", "f1: 21 02", "f1: 21 03", "f1: 21 04", "f3: 21"}));
         QCOMPARE(control<QSlider>("widget_2", "sldrmikevol")->value(), 12);
         QCOMPARE(control<QComboBox>("widget_2", "comboBox_FBX")->currentIndex(), 3);
@@ -147,7 +132,7 @@ private slots:
         QCOMPARE(offered, QStringLiteral("Preset "));   // never read from the unit
         const QByteArray name = QByteArray("Party \xd6\xd0\xce\xc4").leftJustified(15, ' ');
         const QList<EmulatedRequest> stored = requestsAfter(2);
-        QCOMPARE(describe(stored), (QStringList{"f2: 07 " + QString::fromLatin1(name.toHex(' ')), "f6: 07"}));
+        QCOMPARE(describeRequests(stored), (QStringList{"f2: 07 " + QString::fromLatin1(name.toHex(' ')), "f6: 07"}));
         QCOMPARE(stored.first().raw, requestFrameBytes(CMD_STORE_PROGRAM, QByteArray(1, '\7') + name));
         QTRY_COMPARE(cell(userTable(), 6, 2), QStringLiteral("Party 中文     "));
         QVERIFY(g_pFormProg->programInUse(7));
@@ -161,7 +146,7 @@ private slots:
         QTRY_VERIFY(progButton("btn_deleta_a")->isVisible());
         QTest::mouseClick(progButton("btn_deleta_a"), Qt::LeftButton);
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(describe(requestsAfter(2)), (QStringList{"f4: 07", "f6: 07"}));
+        QCOMPARE(describeRequests(requestsAfter(2)), (QStringList{"f4: 07", "f6: 07"}));
         QTRY_COMPARE(cell(userTable(), 6, 2), QString());
         QVERIFY(!g_pFormProg->programInUse(7));
         // The tick offers no recall of an empty slot.

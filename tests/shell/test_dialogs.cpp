@@ -93,10 +93,7 @@ void TestDialogs::cleanupTestCase()
 
 void TestDialogs::cleanup()
 {
-    if (g_pTop->device->isOnline()) {
-        g_pTop->device->sendDisconnect();
-        QTRY_COMPARE_WITH_TIMEOUT(g_pTop->device->isOnline(), 0, 5000);
-    }
+    QVERIFY(logOffMainLink());
     closeMainPort();
     g_pTop->searcher->cancelSearch();
     g_pTop->searcher->setCurrentPort(0);

@@ -3,50 +3,8 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "configdir.h"
-#include "device/idevice.h"
-#include "device/idispwidget.h"
-#include "device/topdevice.h"
-#include "ptypair.h"
-#include "shell/formchtool.h"
+#include "mainwindowrig.h"
 #include "shell/formtoolbutton.h"
-#include "shell/mainwindow.h"
-#include "shell/startup.h"
-#include "shell/widgetdevice.h"
-
-namespace {
-
-// The part of `w` its ancestors let through, in window coordinates.
-QRect unclippedRect(const QWidget* w)
-{
-    const QWidget* window = w->window();
-    QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        rect &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
-    return rect & window->rect();
-}
-
-// Shown, inside the area its ancestors show, and not under another widget.
-bool seenByOperator(QWidget* w)
-{
-    if (!w->isVisible())
-        return false;
-    const QRect rect = unclippedRect(w);
-    if (rect.isEmpty())
-        return false;
-    QWidget* hit = w->window()->childAt(rect.center());
-    return hit == w || w->isAncestorOf(hit);
-}
-
-QString describe(const QWidget* w)
-{
-    QStringList path;
-    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-        path.prepend(p->objectName().isEmpty() ? QLatin1String(p->metaObject()->className()) : p->objectName());
-    return path.join(QLatin1Char('/'));
-}
-
-} // namespace
 
 // Tab and Shift+Tab on the real main window: the focus walks only over what
 // the operator sees of the section shown and comes round to where it began.
@@ -55,31 +13,17 @@ class TestKeyboardFocus : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ConfigDir> m_config;
-    std::unique_ptr<CMainWindow> m_window;
-
-    QPushButton* sectionButton(const char* name) const
-    {
-        return m_window->container()->form().formchtool->findChild<QPushButton*>(QLatin1String(name));
-    }
+    MainWindowRig m_rig;
 
 private slots:
     void initTestCase()
     {
-        m_config = std::make_unique<ConfigDir>("Title 1 KaraokeEditor\n");
-        QVERIFY(m_config->isValid());
-        setKdspPorts({});
-        kdsp::prepareStartup();
-        m_window = kdsp::startApplication();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(m_rig.start());
+        QApplication::setActiveWindow(m_rig.window());
+        QVERIFY(QTest::qWaitForWindowActive(m_rig.window()));
     }
 
-    void cleanupTestCase()
-    {
-        kdsp::finishApplication(std::move(m_window));
-        m_config.reset();
-    }
+    void cleanupTestCase() { m_rig.finish(); }
 
     void tabCyclesOverWhatIsShown_data()
     {
@@ -88,7 +32,7 @@ private slots:
         QTest::addColumn<bool>("backwards");
         for (bool backwards : {false, true}) {
             const char* const way = backwards ? "backwards" : "forwards";
-            for (const char* section : {"btnmike", "btnmusic", "btnsub", "btncenter", "btnsurround"})
+            for (const char* section : kSectionButtons)
                 QTest::addRow("%s %s", section, way) << section << -1 << backwards;
             for (int page : {0, 1, 2})
                 QTest::addRow("setup page %d %s", page, way) << "btnmusic" << page << backwards;
@@ -101,25 +45,17 @@ private slots:
         QFETCH(int, setupPage);
         QFETCH(bool, backwards);
 
-        QTest::mouseClick(sectionButton(qPrintable(section)), Qt::LeftButton);
-        // The same request shows the setup page and takes it away again.
-        IDEVICE* device = g_pTop->device;
-        if (setupPage >= 0)
-            device->broadcastRefresh(REFRESH_SHOW_PAGE, setupPage, 0);
-        auto hideSetupPage = qScopeGuard([=] {
-            if (setupPage >= 0)
-                device->broadcastRefresh(REFRESH_SHOW_PAGE, setupPage, 0);
-        });
+        auto hideSetupPage = m_rig.showSection(section, setupPage);
         // The tick lays the section out (and sets the window's height).
         QTest::qWait(2 * CMainWindow::kTickMs);
 
-        const FormToolButton* bar = m_window->container()->form().formtoolbutton;
+        const FormToolButton* bar = m_rig.window()->container()->form().formtoolbutton;
         auto* start = bar->findChild<QPushButton*>(QStringLiteral("btnConnect"));
         QVERIFY(seenByOperator(start));
         start->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), start);
 
-        const int limit = m_window->findChildren<QWidget*>().size();
+        const int limit = m_rig.window()->findChildren<QWidget*>().size();
         QList<QWidget*> visited;
         bool reachedOtherBarButton = false;
         for (int i = 0; i < limit; ++i) {

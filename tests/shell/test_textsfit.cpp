@@ -14,39 +14,11 @@
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
 
-#include "configdir.h"
-#include "device/idevice.h"
-#include "device/idispwidget.h"
-#include "device/topdevice.h"
-#include "ptypair.h"
-#include "shell/formchtool.h"
-#include "shell/mainwindow.h"
-#include "shell/startup.h"
-#include "shell/widgetdevice.h"
+#include "mainwindowrig.h"
 
 namespace {
 
-// The part of `w` its ancestors let through, in window coordinates.
-QRect unclippedRect(const QWidget* w)
-{
-    const QWidget* window = w->window();
-    QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        rect &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
-    return rect & window->rect();
-}
-
 QRect windowRect(const QWidget* w, const QRect& local) { return local.translated(w->mapTo(w->window(), QPoint(0, 0))); }
-
-bool shown(const QWidget* w) { return w->isVisible() && !unclippedRect(w).isEmpty(); }
-
-QString describe(const QWidget* w)
-{
-    QStringList path;
-    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-        path.prepend(p->objectName().isEmpty() ? QLatin1String(p->metaObject()->className()) : p->objectName());
-    return path.join(QLatin1Char('/'));
-}
 
 // The texts a spin box shows over its range, as it formats them itself.
 struct SpinText : QSpinBox {
@@ -203,37 +175,23 @@ class TestTextsFit : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ConfigDir> m_config;
-    std::unique_ptr<CMainWindow> m_window;
-
-    QPushButton* sectionButton(const QString& name) const
-    {
-        return m_window->container()->form().formchtool->findChild<QPushButton*>(name);
-    }
+    MainWindowRig m_rig;
 
 private slots:
     void initTestCase()
     {
-        m_config = std::make_unique<ConfigDir>("Title 1 KaraokeEditor\n");
-        QVERIFY(m_config->isValid());
-        setKdspPorts({});
-        kdsp::prepareStartup();
-        m_window = kdsp::startApplication();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(m_rig.start());
+        QVERIFY(QTest::qWaitForWindowExposed(m_rig.window()));
     }
 
-    void cleanupTestCase()
-    {
-        kdsp::finishApplication(std::move(m_window));
-        m_config.reset();
-    }
+    void cleanupTestCase() { m_rig.finish(); }
 
     void everyTextFits_data()
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("setupPage");
         QTest::addColumn<int>("setupTab");
-        for (const char* section : {"btnmike", "btnmusic", "btnsub", "btncenter", "btnsurround"})
+        for (const char* section : kSectionButtons)
             QTest::addRow("%s", section) << section << -1 << 0;
         for (int page : {0, 1})
             QTest::addRow("setup page %d", page) << "btnmusic" << page << 0;
@@ -248,24 +206,22 @@ private slots:
         QFETCH(int, setupPage);
         QFETCH(int, setupTab);
 
-        IDEVICE* device = g_pTop->device;
-        QTest::mouseClick(sectionButton(section), Qt::LeftButton);
-        if (setupPage >= 0)
-            device->broadcastRefresh(REFRESH_SHOW_PAGE, setupPage, 0);
-        auto* tabs = m_window->findChild<QTabWidget*>(QStringLiteral("setuptabWidget"));
+        auto hideSetupPage = m_rig.showSection(section, setupPage);
+        QTabWidget* tabs = m_rig.systemSetupTabs();
         if (setupPage == 2) {
             QVERIFY(tabs && setupTab < tabs->count());
             tabs->setCurrentIndex(setupTab);
         }
+        // Back to the first tab before the page goes (guards unwind in reverse).
+        auto firstTab = qScopeGuard([=] {
+            if (setupPage == 2)
+                tabs->setCurrentIndex(0);
+        });
         // The ticks set the texts and lay the section out.
         QTest::qWait(3 * CMainWindow::kTickMs);
-        m_window->grab();
+        m_rig.window()->grab();
 
-        const QStringList faults = cutTexts(m_window.get());
-        if (setupPage == 2)
-            tabs->setCurrentIndex(0);
-        if (setupPage >= 0)
-            device->broadcastRefresh(REFRESH_SHOW_PAGE, setupPage, 0);
+        const QStringList faults = cutTexts(m_rig.window());
         for (const QString& fault : faults)
             qWarning().noquote() << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts cut").arg(faults.size())));

@@ -93,10 +93,7 @@ void TestToolbar::goOnline()
 
 void TestToolbar::goOffline()
 {
-    if (g_pTop->device->isOnline()) {
-        g_pTop->device->sendDisconnect();
-        QTRY_COMPARE_WITH_TIMEOUT(g_pTop->device->isOnline(), 0, 5000);
-    }
+    QVERIFY(logOffMainLink());
     g_pTop->device->setStatusValue(0, 0);
     g_pTop->device->setStatusValue(1, 0);
     auto lock = g_pTop->lockPort();

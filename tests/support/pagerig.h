@@ -18,8 +18,13 @@
 #include "device/remotedevice.h"
 #include "device/topdevice.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -123,3 +128,23 @@ private:
     RecordingProtocol m_engine;
     CRemoteDevice* m_remote = nullptr;
 };
+
+// Sets a control through its own value, as the operator's edit does when
+// `withFocus`, as the program does otherwise.
+inline void setControl(PageRig& rig, QWidget* w, double value, bool withFocus)
+{
+    if (withFocus)
+        QVERIFY2(rig.focus(w), qPrintable(w->objectName()));
+    else
+        rig.clearFocus();
+    if (auto* slider = qobject_cast<QSlider*>(w))
+        slider->setValue(int(value));
+    else if (auto* box = qobject_cast<QDoubleSpinBox*>(w))
+        box->setValue(value);
+    else if (auto* spin = qobject_cast<QSpinBox*>(w))
+        spin->setValue(int(value));
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        combo->setCurrentIndex(int(value));
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->click();
+}

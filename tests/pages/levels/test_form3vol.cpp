@@ -6,7 +6,7 @@
 #include "controls/rawspinbox.h"
 #include "device/idispwidget.h"
 #include "device/unitblocks.h"
-#include "pagerig.h"
+#include "levelfixture.h"
 #include "pages/levels/form3vol.h"
 #include "device/programimage.h"
 #include "shell/startup.h"
@@ -14,13 +14,11 @@
 #include <thread>
 
 // The three-fader strip, and with it the edit cycle every page runs.
-class TestForm3Vol : public QObject
+class TestForm3Vol : public QObject, PageFixture<Form3Vol>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PageRig> rig;
-    std::unique_ptr<Form3Vol> page;
     template<class W = QWidget>
     W* find(const char* name) const
     {
@@ -33,36 +31,18 @@ private:
     QWidget* control(const QString& name) const { return page->findChild<QWidget*>(name); }
 
     // Sets a control as the operator would: with focus, through its own value.
-    void operatorSets(const QString& name, double value)
-    {
-        QWidget* w = control(name);
-        QVERIFY2(rig->focus(w), qPrintable(name));
-        if (auto* slider = qobject_cast<QSlider*>(w))
-            slider->setValue(int(value));
-        else if (auto* box = qobject_cast<QDoubleSpinBox*>(w))
-            box->setValue(value);
-        else if (auto* combo = qobject_cast<QComboBox*>(w))
-            combo->setCurrentIndex(int(value));
-    }
+    void operatorSets(const QString& name, double value) { QVERIFY2(sets(name, value), qPrintable(name)); }
 
 private slots:
     void initTestCase() { kdsp::prepareStartup(); }
 
     void init()
     {
-        rig = std::make_unique<PageRig>();
-        page = std::make_unique<Form3Vol>();
-        QVERIFY(rig->show(page.get()));
-        rig->clearFocus();
+        buildPage();
         rig->takeSent();
     }
 
-    void cleanup()
-    {
-        page.reset();
-        rig.reset();
-        g_programImage = ProgramImage();
-    }
+    void cleanup() { dropPage(); }
 
     void startsAtItsDefaults()
     {

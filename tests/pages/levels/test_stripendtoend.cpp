@@ -1,9 +1,6 @@
 #include <QtTest>
 
-#include <QDir>
-#include <QFile>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include <atomic>
 
@@ -17,6 +14,7 @@
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
+#include "configdir.h"
 #include "mainlink.h"
 #include "unitemulator.h"
 
@@ -44,27 +42,17 @@ class TestStripEndToEnd : public QObject
 
 private:
     UnitEmulator m_unit;
-    QTemporaryDir m_dir;
-    QString m_oldDir;
+    ConfigDir m_config{"Title 1 KaraokeEditor\n"};
     std::unique_ptr<CMainWindow> m_window;
     TickCounter m_ticks;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        QFile config(m_dir.filePath(QStringLiteral("config.txt")));
-        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Text));
-        config.write("Title 1 KaraokeEditor\n");
-        config.close();
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        QVERIFY(m_config.isValid());
 
         QVERIFY(m_unit.isValid());
-        setKdspPorts({m_unit.portPath()});
-        m_unit.loadPlausibleUnit();
-        kdsp::prepareStartup();
-        m_window = kdsp::startApplication();
+        m_window = startOnUnit(m_unit);
         g_pTop->device->addDispWidget(&m_ticks);
         // The first ticks run offline, as after a real start-up.
         QTRY_VERIFY(m_ticks.ticks >= 2);
@@ -79,7 +67,6 @@ private slots:
     {
         g_pTop->device->removeDispWidget(&m_ticks);
         kdsp::finishApplication(std::move(m_window));
-        QDir::setCurrent(m_oldDir);
     }
 
     void musicFaderReachesTheUnitOnce()

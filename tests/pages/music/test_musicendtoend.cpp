@@ -24,10 +24,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_unit.isValid());
-        setKdspPorts({m_unit.portPath()});
-        m_unit.loadPlausibleUnit();
-        kdsp::prepareStartup();
-        m_window = kdsp::startApplication();
+        m_window = startOnUnit(m_unit);
         QVERIFY(logOnMainLink(1));
     }
 

@@ -1,19 +1,14 @@
 #pragma once
 
 // Shared by the output page tests: the model put back to its defaults, the
-// rig online, controls found by name and set the way the operator sets them.
+// rig online, controls found by name and mouse events sent straight to them.
 
 #include "pagerig.h"
 
 #include "device/localdevice.h"
 #include "device/remotedevice.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QMouseEvent>
-#include <QSlider>
-#include <QSpinBox>
 
 #include <memory>
 
@@ -45,26 +40,6 @@ W* child(QWidget* page, const QString& name)
     if (!w)
         qFatal("no %s", qPrintable(name));
     return w;
-}
-
-// Sets a control through its own value, as the operator's edit does when
-// `withFocus`, as the program does otherwise.
-inline void setControl(PageRig& rig, QWidget* w, double value, bool withFocus)
-{
-    if (withFocus)
-        QVERIFY2(rig.focus(w), qPrintable(w->objectName()));
-    else
-        rig.clearFocus();
-    if (auto* slider = qobject_cast<QSlider*>(w))
-        slider->setValue(int(value));
-    else if (auto* box = qobject_cast<QDoubleSpinBox*>(w))
-        box->setValue(value);
-    else if (auto* spin = qobject_cast<QSpinBox*>(w))
-        spin->setValue(int(value));
-    else if (auto* combo = qobject_cast<QComboBox*>(w))
-        combo->setCurrentIndex(int(value));
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        button->click();
 }
 
 inline void sendMouse(QWidget* target, QEvent::Type type, QPoint pos)

@@ -1,9 +1,6 @@
 #include <QtTest>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
+#include "configdir.h"
 #include "controls/curvewidget.h"
 #include "device/idevice.h"
 #include "device/protocolmessage.h"
@@ -22,37 +19,23 @@ class TestGraphEndToEnd : public QObject
 
 private:
     UnitEmulator m_unit;
-    QTemporaryDir m_dir;
-    QString m_oldDir;
+    ConfigDir m_config{"Title 1 kdsp\n"};
     std::unique_ptr<CMainWindow> m_window;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        QFile config(m_dir.filePath(QStringLiteral("config.txt")));
-        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Text));
-        config.write("Title 1 kdsp\n");
-        config.close();
-        m_oldDir = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        QVERIFY(m_config.isValid());
 
         QVERIFY(m_unit.isValid());
-        setKdspPorts({m_unit.portPath()});
-        m_unit.loadPlausibleUnit();
-        kdsp::prepareStartup();
-        m_window = kdsp::startApplication();
+        m_window = startOnUnit(m_unit);
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
     void cleanupTestCase()
     {
-        if (g_pTop->device->isOnline()) {
-            g_pTop->device->sendDisconnect();
-            QTRY_COMPARE_WITH_TIMEOUT(g_pTop->device->isOnline(), 0, 5000);
-        }
+        QVERIFY(logOffMainLink());
         kdsp::finishApplication(std::move(m_window));
-        QDir::setCurrent(m_oldDir);
     }
 
     void draggedBandReachesTheUnit()

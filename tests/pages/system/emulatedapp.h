@@ -12,6 +12,7 @@
 #include "device/protocol.h"
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
+#include "mainlink.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "unitemulator.h"
@@ -47,11 +48,7 @@ public:
     // Logs off if online, lets the link run out and closes the program.
     void stop()
     {
-        IDEVICE* dev = g_pTop->device;
-        if (dev->isOnline()) {
-            dev->sendDisconnect();
-            QTRY_COMPARE_WITH_TIMEOUT(dev->isOnline(), 0, 5000);
-        }
+        QVERIFY(logOffMainLink());
         if (auto* engine = dynamic_cast<CProtocol*>(g_pTop->protocol))
             engine->waitIdle(5000);
         kdsp::finishApplication(std::move(m_window));

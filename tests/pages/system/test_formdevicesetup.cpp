@@ -75,19 +75,7 @@ private:
         rig->model()->addDispWidget(&announced);
     }
 
-    void operatorSets(const QString& name, double value)
-    {
-        QWidget* w = find(name);
-        QVERIFY2(rig->focus(w), qPrintable(name));
-        if (auto* slider = qobject_cast<QSlider*>(w))
-            slider->setValue(int(value));
-        else if (auto* box = qobject_cast<QDoubleSpinBox*>(w))
-            box->setValue(value);
-        else if (auto* spin = qobject_cast<QSpinBox*>(w))
-            spin->setValue(int(value));
-        else if (auto* combo = qobject_cast<QComboBox*>(w))
-            combo->setCurrentIndex(int(value));
-    }
+    void operatorSets(const QString& name, double value) { setControl(*rig, find(name), value, true); }
 
     void unitSends(const QByteArray& block30)
     {
