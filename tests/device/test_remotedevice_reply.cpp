@@ -17,6 +17,7 @@ const QString kConnected = QStringLiteral("连机成功");
 const QString kBusy = QStringLiteral("连机中");
 const QString kOffline = QStringLiteral("离线");
 const QString kSent2 = QStringLiteral("发送成功.."); // first dots text of a fresh device
+const QString kFailed = QStringLiteral("发送失败");
 
 QByteArray counting(int first, int n)
 {
@@ -96,54 +97,57 @@ const std::vector<ReplyCase> &replyCases()
         {"disconnect", CMD_DISCONNECT, false, {}, {}, {kOffline}, [](CRemoteDevice &d) { return d.isOnline() == 0; }, true},
         {"disconnect failed", CMD_DISCONNECT, true, {}, {}, {kOffline}, [](CRemoteDevice &d) { return d.isOnline() == 0; }, true},
         {"lock", CMD_LOCK, false, {}, {}, {kBusy}, {}},
-        {"lock failed", CMD_LOCK, true, {}, {}, {kBusy}, {}},
-        {"write20 failed", CMD_WRITE_20, true, {}, {}, {kBusy}, {}},
+        {"lock failed", CMD_LOCK, true, {}, {}, {kFailed}, {}},
+        {"write20 failed", CMD_WRITE_20, true, {}, {}, {kFailed}, {}},
         {"recall", CMD_RECALL_PROGRAM, false, {}, {}, {kBusy}, {}},
-        {"logo part", CMD_LOGO_PART, false, bytes("07"), {"18,7,0"}, {}, {}},
-        {"logo part failed", CMD_LOGO_PART, true, bytes("07"), {}, {}, {}},
+        {"recall failed", CMD_RECALL_PROGRAM, true, {}, {}, {kFailed}, {}},
+        {"logo part", CMD_LOGO_PART, false, bytes("07"), {"18,7,0"}, {kSent2}, {}},
+        {"logo part failed", CMD_LOGO_PART, true, bytes("07"), {}, {kFailed}, {}},
         {"unit state", CMD_READ_UNIT_STATE, false, counting(1, 8), {"20,0,0"}, {kSent2},
          [](CRemoteDevice &d) { return d.getUnitStateByte(0) == 1 && d.getUnitStateByte(7) == 8; }},
-        {"unit state failed", CMD_READ_UNIT_STATE, true, counting(1, 8), {}, {},
+        {"unit state failed", CMD_READ_UNIT_STATE, true, counting(1, 8), {}, {kFailed},
          [](CRemoteDevice &d) { return d.getUnitStateByte(0) == 0 && d.getUnitStateByte(7) == 0; }},
-        {"status ext", CMD_READ_STATUS_EXT, false, counting(1, 39), {"65,0,0"}, {},
+        {"status ext", CMD_READ_STATUS_EXT, false, counting(1, 39), {"65,0,0"}, {kSent2},
          [](CRemoteDevice &d) { return statusBytes(d).mid(20, 39) == counting(1, 39) && d.getReplyReceived() == 100; }},
-        {"status ext failed", CMD_READ_STATUS_EXT, true, counting(1, 39), {}, {},
+        {"status ext failed", CMD_READ_STATUS_EXT, true, counting(1, 39), {}, {kFailed},
          [](CRemoteDevice &d) { return statusBytes(d).mid(20, 39) == QByteArray(39, 0) && d.getReplyReceived() == 0; }},
         {"write setup", CMD_WRITE_DEVICE_SETUP, false, {}, {}, {kSent2}, {}},
-        {"write setup failed", CMD_WRITE_DEVICE_SETUP, true, {}, {}, {}, {}},
+        {"write setup failed", CMD_WRITE_DEVICE_SETUP, true, {}, {}, {kFailed}, {}},
         {"read setup", CMD_READ_DEVICE_SETUP, false, counting(1, 33), {"211,0,0"}, {kSent2},
          [](CRemoteDevice &d) { return toBytes(d.getDeviceSetupBlock()) == counting(1, 30) && d.getReplyReceived() == 100; }},
-        {"read setup failed", CMD_READ_DEVICE_SETUP, true, counting(1, 33), {}, {},
+        {"read setup failed", CMD_READ_DEVICE_SETUP, true, counting(1, 33), {}, {kFailed},
          [](CRemoteDevice &d) { return toBytes(d.getDeviceSetupBlock()) == QByteArray(30, 0) && d.getReplyReceived() == 0; }},
         {"read ir", CMD_READ_IR_CODES, false, counting(1, 58), {"213,0,0"}, {kBusy, kSent2},
          [](CRemoteDevice &d) { return toBytes(d.getIrCodeTable()).left(58) == counting(1, 58) && d.getReplyReceived() == 100; }},
-        {"read ir failed", CMD_READ_IR_CODES, true, counting(1, 58), {}, {kBusy},
+        {"read ir failed", CMD_READ_IR_CODES, true, counting(1, 58), {}, {kFailed},
          [](CRemoteDevice &d) { return toBytes(d.getIrCodeTable()).left(58) == QByteArray(58, 0) && d.getReplyReceived() == 0; }},
         {"read rs232", CMD_READ_RS232_CODES, false, counting(2, 64), {"215,0,0"}, {kSent2},
          [](CRemoteDevice &d) { return toBytes(d.getRs232CodeTable()) == counting(2, 64) && d.getReplyReceived() == 100; }},
-        {"read rs232 failed", CMD_READ_RS232_CODES, true, counting(2, 64), {}, {},
+        {"read rs232 failed", CMD_READ_RS232_CODES, true, counting(2, 64), {}, {kFailed},
          [](CRemoteDevice &d) { return toBytes(d.getRs232CodeTable()) == QByteArray(64, 0); }},
-        {"write part", CMD_WRITE_PROGRAM_PART, false, {}, {"240,0,0"}, {}, {}},
-        {"write part failed", CMD_WRITE_PROGRAM_PART, true, {}, {}, {}, {}},
-        {"read part", CMD_READ_PROGRAM_PART, false, partReply(3, 4), {"241,3,4"}, {},
+        {"write part", CMD_WRITE_PROGRAM_PART, false, {}, {"240,0,0"}, {kSent2}, {}},
+        {"write part failed", CMD_WRITE_PROGRAM_PART, true, {}, {}, {kFailed}, {}},
+        {"read part", CMD_READ_PROGRAM_PART, false, partReply(3, 4), {"241,3,4"}, {kSent2},
          [](CRemoteDevice &d) {
              return programPart(d, 3, 4) == counting(0x40, 64) && programPart(d, 0, 0) == kBlank64
                  && toBytes(d.getLastProgramImage(0)).mid(256, 64) == counting(0x40, 64);
          }},
-        {"read part last slot", CMD_READ_PROGRAM_PART, false, partReply(159, 4), {"241,159,4"}, {},
+        {"read part last slot", CMD_READ_PROGRAM_PART, false, partReply(159, 4), {"241,159,4"}, {kSent2},
          [](CRemoteDevice &d) { return programPart(d, 159, 4) == counting(0x40, 64); }},
-        {"read part failed", CMD_READ_PROGRAM_PART, true, partReply(3, 4), {}, {},
+        {"read part failed", CMD_READ_PROGRAM_PART, true, partReply(3, 4), {}, {kFailed},
          [](CRemoteDevice &d) { return programPart(d, 3, 4) == kBlank64; }},
-        {"read part program out of range", CMD_READ_PROGRAM_PART, false, partReply(160, 0), {}, {},
+        {"read part program out of range", CMD_READ_PROGRAM_PART, false, partReply(160, 0), {}, {kFailed},
          [](CRemoteDevice &d) { return programPart(d, 0, 0) == kBlank64 && toBytes(d.getLastProgramImage(0)) == QByteArray(320, 0); }},
-        {"read part part out of range", CMD_READ_PROGRAM_PART, false, partReply(5, 5), {}, {},
+        {"read part part out of range", CMD_READ_PROGRAM_PART, false, partReply(5, 5), {}, {kFailed},
          [](CRemoteDevice &d) { return programPart(d, 5, 4) == kBlank64 && toBytes(d.getLastProgramImage(0)) == QByteArray(320, 0); }},
-        {"read info", CMD_READ_PROGRAM_INFO, false, infoReply, {"246,33,0"}, {},
+        {"read info", CMD_READ_PROGRAM_INFO, false, infoReply, {"246,33,0"}, {kSent2},
          [](CRemoteDevice &d) { return programInfo(d, 33) == infoReply && d.getReplyReceived() == 100; }},
-        {"read info failed", CMD_READ_PROGRAM_INFO, true, infoReply, {}, {},
+        {"read info failed", CMD_READ_PROGRAM_INFO, true, infoReply, {}, {kFailed},
          [](CRemoteDevice &d) { return programInfo(d, 33).left(1) == " " && d.getReplyReceived() == 0; }},
-        {"other command", GROUP_MUSIC, false, bytes("01"), {}, {}, {}},
-        {"store program", CMD_STORE_PROGRAM, false, {}, {}, {}, {}},
+        {"group", GROUP_MUSIC, false, bytes("01"), {}, {kSent2}, {}},
+        {"group failed", GROUP_MUSIC, true, {}, {}, {kFailed}, {}},
+        {"store program", CMD_STORE_PROGRAM, false, {}, {}, {kSent2}, {}},
+        {"store program failed", CMD_STORE_PROGRAM, true, {}, {}, {kFailed}, {}},
     };
     return cases;
 }
@@ -200,12 +204,12 @@ private slots:
         for (int i = 0; i < 5; ++i)
             rig.device.onMessage(finishedMessage(CMD_READ_DEVICE_SETUP, false, counting(1, 33)));
         rig.device.onMessage(finishedMessage(CMD_PROBE, false));
-        rig.device.onMessage(finishedMessage(CMD_WRITE_DEVICE_SETUP, true)); // no text, no step
+        rig.device.onMessage(finishedMessage(CMD_WRITE_DEVICE_SETUP, true)); // no step
         rig.device.onMessage(finishedMessage(CMD_READ_UNIT_STATE, false, counting(0, 8)));
         const QString sent = QStringLiteral("发送成功");
         QCOMPARE(rig.status.texts(),
                  QStringList({sent + "..", sent + "...", sent + "....", sent + ".....", sent + "......",
-                              sent + ".", sent + ".."}));
+                              sent + ".", kFailed, sent + ".."}));
     }
 
     // Pages refreshing on the status code read the whole new record.

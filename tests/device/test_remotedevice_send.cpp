@@ -34,23 +34,6 @@ PostedMessage msg(quint8 cmd, const char *hex, int replyLen, int timeoutMs, int 
     return p;
 }
 
-template <typename Array>
-Array counting(int first)
-{
-    Array a{};
-    for (size_t i = 0; i < a.size(); ++i)
-        a[i] = quint8(first + int(i));
-    return a;
-}
-
-QByteArray countingHex(int first, int n)
-{
-    QByteArray b;
-    for (int i = 0; i < n; ++i)
-        b.append(char(first + i));
-    return b.toHex();
-}
-
 QByteArray cat(const char *head, const QByteArray &tailHex) { return QByteArray(head) + tailHex; }
 
 // Channel 1, band 2 before every band case: frequency 100, gain 160, Q 20, peaking.

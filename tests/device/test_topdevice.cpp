@@ -103,7 +103,8 @@ private slots:
         QCOMPARE(unit.received(), QByteArray::fromHex("1122330201020003445566"
                                                       "1122330201700200281b445566"
                                                       "1122330201030004445566"));
-        QCOMPARE(status.texts(), QStringList({QStringLiteral("连机成功"), QStringLiteral("离线")}));
+        QCOMPARE(status.texts(),
+                 QStringList({QStringLiteral("连机成功"), QStringLiteral("发送成功.."), QStringLiteral("离线")}));
         QCOMPARE(int(top->device->getRequestPending()), 0);
         top->device->setCommStatus(nullptr);
         auto lock = top->lockPort();

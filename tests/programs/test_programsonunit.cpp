@@ -20,7 +20,10 @@
 #include "programs/formprog.h"
 #include "device/programimage.h"
 #include "shell/globals.h"
+#include "shell/formtoolbutton.h"
 #include "shell/mainwindow.h"
+#include "shell/widgetdevice.h"
+#include "shell/widgetstatus.h"
 #include "pages/messagebox.h"
 #include "shell/startup.h"
 #include "unitemulator.h"
@@ -151,6 +154,38 @@ private slots:
         QVERIFY(!g_pFormProg->programInUse(7));
         // The tick offers no recall of an empty slot.
         QTRY_VERIFY(progButton("btn_reload")->isHidden());
+    }
+
+    // A store that the unit never acknowledges says so on the status line,
+    // and the link stays up; once the unit answers again, so does the line.
+    void storeToAFrozenUnit()
+    {
+        QLabel* status = m_window->container()->form().formtoolbutton->statusLine()->label();
+        const auto storeAs = [this](const QString& name) {
+            whenModal([name](QWidget* modal) {
+                modal->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(name);
+                QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
+            });
+            QTest::mouseClick(progButton("btn_save"), Qt::LeftButton);
+        };
+        control<QTabWidget>("formprog", "tabWidget")->setCurrentIndex(0);
+        userTable()->selectRow(7);
+        m_unit.takeRequests();
+
+        m_unit.alterReply(CMD_STORE_PROGRAM, 0, ReplyFault::NoAnswer);
+        m_unit.alterReply(CMD_READ_PROGRAM_INFO, 0, ReplyFault::NoAnswer);
+        storeAs(QStringLiteral("lost"));
+        QCOMPARE(describeRequests(requestsAfter(2)), (QStringList{"f2: 08 6c 6f 73 74 20 20 20 20 20 20 20 20 20 20 20", "f6: 08"}));
+        QTRY_COMPARE(status->text(), QStringLiteral("发送失败"));
+        QVERIFY(!g_pFormProg->programInUse(8));
+        QCOMPARE(g_pTop->device->isOnline(), 1);
+
+        m_unit.alterReply(CMD_STORE_PROGRAM, 0);
+        m_unit.alterReply(CMD_READ_PROGRAM_INFO, 0);
+        storeAs(QStringLiteral("kept"));
+        QTRY_COMPARE(cell(userTable(), 7, 2), QStringLiteral("kept           "));
+        QTRY_VERIFY(status->text().startsWith(QStringLiteral("发送成功.")));
+        m_unit.takeRequests();
     }
 };
 

@@ -28,18 +28,6 @@ inline std::unique_ptr<CMainWindow> startOnUnit(UnitEmulator& unit)
     return kdsp::startApplication();
 }
 
-// The requests the unit received as "cmd: payload" in hex, one a frame
-// (e.g. "f4: 07"), as PageRig::takeSent() gives what the pages sent.
-inline QStringList describeRequests(const QList<EmulatedRequest>& requests)
-{
-    QStringList out;
-    for (const EmulatedRequest& r : requests)
-        out << QStringLiteral("%1: %2")
-                   .arg(r.cmd, 2, 16, QLatin1Char('0'))
-                   .arg(QString::fromLatin1(r.payload.toHex(' ')));
-    return out;
-}
-
 inline bool logOnMainLink(int comPort, int timeoutMs = 5000)
 {
     {

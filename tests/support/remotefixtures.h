@@ -196,6 +196,25 @@ private:
     QStringList m_texts;
 };
 
+// A byte array of the given type filled with first, first + 1, ...
+template <typename Array>
+Array counting(int first)
+{
+    Array a{};
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = quint8(first + int(i));
+    return a;
+}
+
+// n bytes first, first + 1, ... in hex, as payloads are written in the tables.
+inline QByteArray countingHex(int first, int n)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b.append(char(first + i));
+    return b.toHex();
+}
+
 // A finished message as an engine hands it to its listener.
 inline ProtocolMessage* finishedMessage(quint8 cmd, bool failed, const QByteArray& reply = QByteArray(),
                                         const QByteArray& payload = QByteArray())

@@ -74,6 +74,21 @@ QByteArray requestFrameBytes(quint8 cmd, const QByteArray& payload)
     return QByteArray(reinterpret_cast<const char*>(out), RequestFrame::encode(m, out));
 }
 
+QString describeRequest(quint8 cmd, const QByteArray& payloadHex)
+{
+    return QStringLiteral("%1: %2")
+        .arg(cmd, 2, 16, QLatin1Char('0'))
+        .arg(QString::fromLatin1(QByteArray::fromHex(payloadHex).toHex(' ')));
+}
+
+QStringList describeRequests(const QList<EmulatedRequest>& requests)
+{
+    QStringList out;
+    for (const EmulatedRequest& r : requests)
+        out << describeRequest(r.cmd, r.payload.toHex());
+    return out;
+}
+
 QByteArray EmulatedReply::encode(quint8 cmd) const
 {
     if (!raw.isEmpty())
@@ -98,6 +113,11 @@ QByteArray EmulatedReply::encode(quint8 cmd) const
     case ReplyFault::MissingLastByte: {
         const QByteArray f = frameBytes(c, data, false);
         return f.left(f.size() - 1);
+    }
+    case ReplyFault::BadEndMarker: {
+        QByteArray f = frameBytes(c, data, false);
+        f[f.size() - 2] = '\0';
+        return f;
     }
     }
     return QByteArray();

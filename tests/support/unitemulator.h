@@ -32,6 +32,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
@@ -60,7 +61,8 @@ enum class ReplyFault {
     StrayBytes,     // 0x00 0x99 before the frame and 0x99 between 0x44 and 0x55;
                     // kdsp's parser skips these, so the reply still completes
     Truncated,      // only the first half of the frame
-    MissingLastByte // the whole frame except its final 0x33
+    MissingLastByte, // the whole frame except its final 0x33
+    BadEndMarker    // the end marker's middle byte wrong: 0x11 0x00 0x33
 };
 
 struct EmulatedReply {
@@ -102,6 +104,12 @@ using ReplyHandler = std::function<EmulatedReply(const EmulatedRequest&)>;
 
 // The request frame kdsp writes for `cmd` and `payload` (at most 255 bytes).
 QByteArray requestFrameBytes(quint8 cmd, const QByteArray& payload);
+
+// One request as "cmd: payload" in hex (e.g. "f4: 07"), as PageRig::takeSent()
+// gives what the pages sent; the payload is given in hex, with or without spaces.
+QString describeRequest(quint8 cmd, const QByteArray& payloadHex);
+// The requests the unit received, one line a frame, as describeRequest gives them.
+QStringList describeRequests(const QList<EmulatedRequest>& requests);
 
 class UnitEmulator {
 public:
