@@ -10,6 +10,11 @@
 
 class IDISPWIDGET;
 class ICommStatus;
+class IBusyWatch;
+
+// Whether a busy value holds mouse input off: above 2, compared unsigned, so
+// a negative value counts as a large one.
+inline bool busyHoldsInput(int uiBusy) { return static_cast<unsigned>(uiBusy) > 2u; }
 
 // The one interface through which the pages read and change the unit's
 // parameters. CLocalDevice is the PC-side model; CRemoteDevice stores through
@@ -31,6 +36,8 @@ public:
     virtual void broadcastTimeOut() = 0;
     virtual void searchFinished(int result) = 0;
     virtual void setCommStatus(ICommStatus *status) = 0;
+    // Hears every change of the busy value between holding input and not.
+    virtual void setBusyWatch(IBusyWatch *watch) = 0;
 
     // --- Input section
     virtual void setTestGain(int value) = 0;

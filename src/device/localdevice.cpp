@@ -1,5 +1,6 @@
 #include "device/localdevice.h"
 
+#include "device/ibusywatch.h"
 #include "device/idispwidget.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,7 @@ void CLocalDevice::broadcastTimeOut()
 
 void CLocalDevice::searchFinished(int) {}
 void CLocalDevice::setCommStatus(ICommStatus *) {}
+void CLocalDevice::setBusyWatch(IBusyWatch *watch) { m_busyWatch.store(watch); }
 
 // ---------------------------------------------------------------------------
 // Input section
@@ -344,7 +346,14 @@ KDSP_INIT_VOL(6)
 #undef KDSP_INIT_VOL
 
 int CLocalDevice::getUiBusy() { return m_uiBusy; }
-void CLocalDevice::setUiBusy(int v) { m_uiBusy = v; }
+void CLocalDevice::setUiBusy(int v)
+{
+    const bool held = busyHoldsInput(v);
+    if (busyHoldsInput(m_uiBusy.exchange(v)) == held)
+        return;
+    if (IBusyWatch *watch = m_busyWatch.load())
+        watch->busyChanged(held);
+}
 quint8 CLocalDevice::getReplyReceived() { return m_replyReceived; }
 void CLocalDevice::setReplyReceived(quint8 v) { m_replyReceived = v; }
 

@@ -37,6 +37,7 @@ public:
     void broadcastTimeOut() override;
     void searchFinished(int result) override;
     void setCommStatus(ICommStatus *status) override;
+    void setBusyWatch(IBusyWatch *watch) override;
 
     // --- Input section
     void setTestGain(int value) override;
@@ -342,6 +343,7 @@ private:
     quint8 m_editBlocked = 0;
     quint8 m_editOverride = 0;
     std::atomic<int> m_uiBusy{0};
+    std::atomic<IBusyWatch *> m_busyWatch{nullptr};
     std::atomic<quint8> m_requestPending{0};
     ProgramName m_currentProgramName{};
     ProgramRecord m_programs[PROGRAM_STORE_COUNT];

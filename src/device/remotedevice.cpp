@@ -113,6 +113,7 @@ void CRemoteDevice::broadcastRefresh(int cmd, int arg1, int arg2) { m_local->bro
 void CRemoteDevice::broadcastTimeOut() { m_local->broadcastTimeOut(); }
 void CRemoteDevice::searchFinished(int result) { m_local->searchFinished(result); }
 void CRemoteDevice::setCommStatus(ICommStatus *status) { m_status.store(status); }
+void CRemoteDevice::setBusyWatch(IBusyWatch *watch) { m_local->setBusyWatch(watch); }
 
 // --- Input section ---------------------------------------------------------------
 

@@ -44,6 +44,7 @@ public:
     void broadcastTimeOut() override;
     void searchFinished(int result) override;
     void setCommStatus(ICommStatus *status) override;
+    void setBusyWatch(IBusyWatch *watch) override;
 
     // --- Input section
     void setTestGain(int value) override;

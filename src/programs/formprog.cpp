@@ -131,12 +131,13 @@ bool FormProg::userTab() const
     return ui->tabWidget->currentIndex() == 0;
 }
 
-int FormProg::selectedProgram() const
+int FormProg::selectedProgram(bool preset) const
 {
-    const int row = userTab() ? ui->progwidget->currentRow() : ui->effectwidget->currentRow();
-    if (row < 0)
+    const QTableWidget* table = preset ? ui->effectwidget : ui->progwidget;
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    if (rows.size() != 1)
         return -1;
-    return row + (userTab() ? kUserFirst : kPresetFirst);
+    return rows.first().row() + (preset ? kPresetFirst : kUserFirst);
 }
 
 // ---------------------------------------------------------------------------
@@ -385,10 +386,9 @@ bool FormProg::askDelete(const QString& text)
 
 void FormProg::on_btn_deleta_a_clicked()
 {
-    const int row = ui->progwidget->currentRow();
-    if (!online() || row < 0)
+    const int program = selectedProgram(false);
+    if (!online() || program < 0)
         return;
-    const int program = row + kUserFirst;
     if (!askDelete(pick(QStringLiteral("你想删除程式?"), QStringLiteral("Do you Delete this program?"))))
         return;
     model()->deleteUnitProgram(program);
@@ -476,8 +476,8 @@ void FormProg::onTimeOut()
     ui->btn_deleta_a->setVisible(tab != 1);
     ui->btn_delete_all->setVisible(tab != 1);
     if (tab == 0) {
-        const int entry = ui->progwidget->currentRow() + 1;
-        const bool inUse = entry >= 0 && entry < kFlagRows && m_inUseFlags[size_t(entry)] != 0;
+        const int program = selectedProgram(false);
+        const bool inUse = program >= 0 && m_inUseFlags[size_t(program)] != 0;
         for (QWidget* w : {ui->btn_reload, ui->btn_deleta_a, ui->btn_savefile, ui->btn_outtext})
             w->setVisible(inUse);
     } else {

@@ -94,7 +94,11 @@ private:
     void publish(int program);
     bool allPartsArrived(int program) const;
     bool userTab() const;
-    int selectedProgram() const;
+    // The program of the row its table shows selected (user table, or the
+    // presets'); -1 when none is. The current row is not asked: a Ctrl+click
+    // or Ctrl+Space takes the highlight from it and leaves it current.
+    int selectedProgram(bool preset) const;
+    int selectedProgram() const { return selectedProgram(!userTab()); }
     void startProgress(const QString& title, const QString& label, int value);
     void setProgressTexts(const QString& title, const QString& label);
     struct FileKind;

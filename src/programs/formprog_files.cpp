@@ -163,9 +163,8 @@ bool FormProg::saveProgramFile(const FileKind& kind)
 
     QByteArray blocks;
     if (ProgramFile::isSingleProgramPath(path, kind.singleSuffix)) {
-        const QTableWidget* table = kind.preset ? ui->effectwidget : ui->progwidget;
-        const int program = table->currentRow() + kind.first;
-        if (fetchProgram(program) && allPartsArrived(program) && !isClosing()) {
+        const int program = selectedProgram(kind.preset);
+        if (program >= 0 && fetchProgram(program) && allPartsArrived(program) && !isClosing()) {
             clearPartFlags(program, 8);
             blocks = storedProgram(program);
         }
@@ -242,8 +241,12 @@ bool FormProg::loadProgramFile(const FileKind& kind)
 
     int failed = 0;
     if (single) {
-        const QTableWidget* table = kind.preset ? ui->effectwidget : ui->progwidget;
-        const int program = table->currentRow() + kind.first;
+        const int program = selectedProgram(kind.preset);
+        if (program < 0) {
+            if (kind.preset)
+                model()->setUiBusy(0);
+            return false;
+        }
         stage(0);
         if (!writeProgramToUnit(m_stagingBlock.data(), program) && !writeProgramToUnit(m_stagingBlock.data(), program))
             failed = program;
@@ -303,6 +306,9 @@ void FormProg::on_btn_outtext_clicked()
                          QStringLiteral("Please use this function in online mode.")));
         return;
     }
+    const int program = selectedProgram();
+    if (program < 0)
+        return;
     const QString path = getSaveFileName(
         this, QString(), QString(),
         pick(QStringLiteral("效果文本文件 (*.txt);;效果Excel文件(*.xls)"),
@@ -315,8 +321,6 @@ void FormProg::on_btn_outtext_clicked()
                     QStringLiteral("Cannot write file %1: %2.").arg(path, file.errorString()));
         return;
     }
-    const int program =
-        userTab() ? ui->progwidget->currentRow() + kUserFirst : ui->effectwidget->currentRow() + kPresetFirst;
     clearPartFlags(program, 8);
     fetchProgram(program);
     delayMs(60);

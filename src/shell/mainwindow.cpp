@@ -43,12 +43,17 @@ CMainWindow::CMainWindow()
 {
     setupUi();
     qApp->installEventFilter(this);
+    IDEVICE* device = g_pTop->device;
+    device->setBusyWatch(this);
+    busyChanged(busyHoldsInput(device->getUiBusy()));
     m_tickTimer = startTimer(kTickMs);
 }
 
 CMainWindow::~CMainWindow()
 {
     qApp->removeEventFilter(this);
+    g_pTop->device->setBusyWatch(nullptr);
+    busyChanged(false);
     if (m_tickTimer)
         killTimer(m_tickTimer);
     // Tear the pages down while this object is still whole: the container's
@@ -113,13 +118,26 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-        if (static_cast<unsigned>(g_pTop->device->getUiBusy()) > 2u)
+        if (busyHoldsInput(g_pTop->device->getUiBusy()))
             return true;
         break;
     default:
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Input the window swallows must not look ignored: the busy cursor stands for
+// the whole time, whichever operation holds the busy value.
+void CMainWindow::busyChanged(bool holdsInput)
+{
+    if (holdsInput == m_busyCursor)
+        return;
+    m_busyCursor = holdsInput;
+    if (holdsInput)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void CMainWindow::closeEvent(QCloseEvent* event)

@@ -2,15 +2,18 @@
 
 #include <QMainWindow>
 
+#include "device/ibusywatch.h"
+
 class QAction;
 class CWidgetDevice;
 
 // The program's only top-level window: hosts the page container, drives every
 // page with the 50 ms tick, swallows mouse input application-wide while a long
-// operation runs, and logs the unit off when closed while online (or has a
-// running connect press stop and log off). Its close marks the program as
-// closing (isClosing), so every long operation stops at its next step.
-class CMainWindow : public QMainWindow
+// operation runs (and shows the busy cursor for exactly that time), and logs
+// the unit off when closed while online (or has a running connect press stop
+// and log off). Its close marks the program as closing (isClosing), so every
+// long operation stops at its next step.
+class CMainWindow : public QMainWindow, private IBusyWatch
 {
     Q_OBJECT
 public:
@@ -53,5 +56,12 @@ protected:
 
 private:
     void setupUi();
+    // The model's busy value started or stopped holding mouse input.
+    void busyChanged(bool holdsInput) override;
+
     int m_tickTimer = 0;
+    // Whether this window pushed the busy cursor onto the override cursors.
+    // Operations push and restore their own besides it, in pairs, so each
+    // restore takes off one push and none is left standing.
+    bool m_busyCursor = false;
 };

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "busyprobe.h"
 #include "device/idevice.h"
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
@@ -63,6 +64,53 @@ private:
     {
         const QTableWidgetItem* item = table->item(row, column);
         return item ? item->text() : QString();
+    }
+
+    // The row the user table shows selected; -1 for none.
+    int shownRow() const
+    {
+        const QModelIndexList rows = userTable()->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.first().row() : -1;
+    }
+
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTableWidget* table = userTable();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers,
+                          table->visualItemRect(table->item(row, 0)).center());
+    }
+
+    // The program frames of the unit (reads, store, recall, delete, names)
+    // once the link has answered everything sent so far.
+    QStringList programFramesSent()
+    {
+        if (!g_pTop->waitLinkIdle(5000))
+            return {QStringLiteral("the link stays busy")};
+        QList<EmulatedRequest> program;
+        for (const EmulatedRequest& r : m_unit.takeRequests())
+            if (r.cmd >= CMD_READ_PROGRAM_PART && r.cmd <= CMD_READ_PROGRAM_INFO)
+                program << r;
+        return describeRequests(program);
+    }
+
+    static const QByteArray& storedName()
+    {
+        static const QByteArray name = QByteArray("Song").leftJustified(15, ' ');
+        return name;
+    }
+
+    // What the unit gets when `button` acts on `program` (0: on none).
+    static QStringList actingFrames(const QString& button, int program)
+    {
+        if (program == 0)
+            return {};
+        const QString n = QStringLiteral("%1").arg(program, 2, 16, QLatin1Char('0'));
+        if (button == QLatin1String("btn_save"))
+            return {"f2: " + n + ' ' + QString::fromLatin1(storedName().toHex(' ')), "f6: " + n};
+        if (button == QLatin1String("btn_reload"))
+            return {"f1: " + n + " 00", "f1: " + n + " 01", "f1: " + n + " 02", "f1: " + n + " 03",
+                    "f1: " + n + " 04", "f3: " + n};
+        return {"f4: " + n, "f6: " + n};
     }
 
 private slots:
@@ -186,6 +234,91 @@ private slots:
         QTRY_COMPARE(cell(userTable(), 7, 2), QStringLiteral("kept           "));
         QTRY_VERIFY(status->text().startsWith(QStringLiteral("发送成功.")));
         m_unit.takeRequests();
+    }
+
+    // Store, recall and delete act on the row the operator sees selected.
+    // Row 1 is selected when he tries to pick row 3: while the names are read
+    // after a connect the click is swallowed under the busy cursor and row 1
+    // stays; a Ctrl+click on row 1 takes its highlight away and leaves it
+    // current, and then no program is acted on.
+    void actsOnTheRowShownSelected_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<int>("shown");
+        for (const char* button : {"btn_save", "btn_reload", "btn_deleta_a"}) {
+            QTest::addRow("%s, click during the names read", button) << button << "during read" << 0;
+            QTest::addRow("%s, click", button) << button << "click" << 2;
+            QTest::addRow("%s, Ctrl+click on the selected row", button) << button << "ctrl+click" << -1;
+        }
+    }
+
+    void actsOnTheRowShownSelected()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, pick);
+        QFETCH(int, shown);
+
+        // Programs 1 and 3 are in use, so that every button is offered.
+        IDEVICE* device = g_pTop->device;
+        for (int p : {1, 3}) {
+            if (!g_pFormProg->programInUse(p)) {
+                device->storeUnitProgram(p, blankProgramName());
+                device->requestUnitProgramInfo(p);
+                QTRY_VERIFY(g_pFormProg->programInUse(p));
+            }
+        }
+        control<QTabWidget>("formprog", "tabWidget")->setCurrentIndex(0);
+        userTable()->selectRow(0);
+
+        if (pick == QLatin1String("during read")) {
+            // The first program press after a connect shows the page and reads the names.
+            FormToolButton* bar = m_window->container()->form().formtoolbutton;
+            auto* pages = requireChild<QPushButton>(bar, "btnDevice");
+            if (page("formprog")->isVisible())
+                QTest::mouseClick(pages, Qt::LeftButton);
+            bar->programInfoState = FormToolButton::kProgramInfoDue;
+            BusyProbe probe;
+            bool clicked = false;
+            bool cursorAtClick = false;
+            probe.whenHeld([&] {
+                clicked = true;
+                cursorAtClick = busyCursorShown();
+                clickRow(2);
+            });
+            QTest::mouseClick(pages, Qt::LeftButton);
+            QCOMPARE(bar->programInfoState, FormToolButton::kProgramInfoDone);
+            QVERIFY(clicked);
+            QVERIFY(cursorAtClick);
+            QCOMPARE(probe.unseenEvents, 0);
+        } else {
+            clickRow(pick == QLatin1String("click") ? 2 : 0,
+                     pick == QLatin1String("click") ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        QCOMPARE(shownRow(), shown);
+        QVERIFY(page("formprog")->isVisible());
+        programFramesSent();
+
+        QPushButton* act = progButton(qPrintable(button));
+        // Recall and delete are offered for a row shown in use only.
+        QTRY_COMPARE(act->isVisible(), shown >= 0 || button == QLatin1String("btn_save"));
+        bool asked = false;
+        QTimer storeDialog;
+        connect(&storeDialog, &QTimer::timeout, this, [&asked] {
+            auto* dialog = qobject_cast<DialogInputStr*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            asked = true;
+            dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QString::fromLatin1(storedName()));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
+        });
+        storeDialog.start(10);
+        ScopedMessageHandler yes([](const MessageRequest&) { return QMessageBox::Yes; });
+        if (act->isVisible())
+            QTest::mouseClick(act, Qt::LeftButton);
+        storeDialog.stop();
+        QCOMPARE(asked, button == QLatin1String("btn_save") && shown >= 0);
+        QCOMPARE(programFramesSent(), actingFrames(button, shown + 1));
     }
 };
 

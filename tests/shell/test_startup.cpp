@@ -18,6 +18,7 @@
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
+#include "busyprobe.h"
 #include "configdir.h"
 #include "mainlink.h"
 #include "unitemulator.h"
@@ -161,12 +162,58 @@ private slots:
         QCOMPARE(g_pTop->device->getCurrentChannel(), 0);
 
         g_pTop->device->setUiBusy(busy);
+        // The operator sees that the click will be swallowed.
+        QCOMPARE(busyCursorShown(), swallowed);
+        QCOMPARE(QApplication::overrideCursor() != nullptr, swallowed);
         QPushButton* music = sectionButton(QStringLiteral("btnmusic"));
         QTest::mouseClick(music, Qt::LeftButton);
         QTest::mouseDClick(music, Qt::LeftButton);
         g_pTop->device->setUiBusy(0);
+        QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(g_pTop->device->getCurrentChannel(), swallowed ? 0 : 1);
         QCOMPARE(music->isChecked(), !swallowed);
+    }
+
+    // Busy periods nest and overlap, and operations push cursors of their
+    // own: the busy cursor stands exactly while input is held off or an
+    // operation's own cursor stands, and nothing is left over.
+    // Steps: "b<value>" sets the busy value, "+" an operation pushes its own
+    // wait cursor, "-" it restores it; `shown` says after each step whether
+    // a busy cursor stands.
+    void busyCursorFollowsNestedPeriods_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::newRow("an operation inside another") << QStringList{"b100", "b100", "b100", "b0"}
+                                                     << QList<bool>{true, true, true, false};
+        QTest::newRow("values that all hold input") << QStringList{"b3", "b100", "b-1", "b2"}
+                                                    << QList<bool>{true, true, true, false};
+        QTest::newRow("own cursor inside the period") << QStringList{"b100", "+", "-", "b0"}
+                                                      << QList<bool>{true, true, true, false};
+        QTest::newRow("own cursor outlives the period") << QStringList{"b100", "+", "b0", "-"}
+                                                        << QList<bool>{true, true, true, false};
+        QTest::newRow("period inside an own cursor") << QStringList{"+", "b100", "b0", "-"}
+                                                     << QList<bool>{true, true, true, false};
+        QTest::newRow("a message box lets the mouse through") << QStringList{"b100", "b0", "b100", "b0"}
+                                                              << QList<bool>{true, false, true, false};
+    }
+
+    void busyCursorFollowsNestedPeriods()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<bool>, shown);
+        QList<bool> seen;
+        for (const QString& step : steps) {
+            if (step == QLatin1String("+"))
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            else if (step == QLatin1String("-"))
+                QApplication::restoreOverrideCursor();
+            else
+                g_pTop->device->setUiBusy(step.mid(1).toInt());
+            seen << busyCursorShown();
+        }
+        QCOMPARE(seen, shown);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void busyFilterTakesOnlyPressesDoubleClicksAndMoves_data()
