@@ -63,6 +63,9 @@ public:
         raw = value;
         count(times);
     }
+    // What a control shows: this edit while it is not yet served, else the
+    // value the model holds.
+    int shownOr(int stored) const { return pending > 0 ? int(raw) : stored; }
     // One tick: true when the value is to be sent now.
     bool takeDue()
     {

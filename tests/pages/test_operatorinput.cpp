@@ -3,12 +3,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QSlider>
-#include <QStyleOptionSpinBox>
 
 #include "controls/rawspinbox.h"
 #include "device/programimage.h"
 #include "device/unitblocks.h"
 #include "levels/levelfixture.h"
+#include "operatorinput.h"
 #include "pages/levels/form3vol.h"
 #include "shell/startup.h"
 
@@ -38,34 +38,6 @@ private:
         other->activateWindow();
         return QTest::qWaitForWindowActive(other.get()) && !page->isActiveWindow();
     }
-
-    // Wheel notches over `w`, delivered as the window system delivers them:
-    // to the window, which hands them to the widget under the pointer.
-    static void wheel(QWidget* w, int notches)
-    {
-        QWidget* top = w->window();
-        const QPoint center = w->rect().center();
-        const QPointF at = w->mapTo(top, center);
-        for (int i = 0; i < qAbs(notches); ++i) {
-            QWheelEvent event(at, w->mapToGlobal(center), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QSpontaneKeyEvent::setSpontaneous(&event);
-            qApp->notify(top->windowHandle(), &event);
-        }
-    }
-
-    // Where the spin box's up arrow is.
-    static QPoint upArrow(QAbstractSpinBox* box)
-    {
-        QStyleOptionSpinBox option;
-        option.initFrom(box);
-        option.subControls = QStyle::SC_SpinBoxUp;
-        option.buttonSymbols = box->buttonSymbols();
-        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-        option.frame = box->hasFrame();
-        return box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box).center();
-    }
-    static void clickUp(QAbstractSpinBox* box) { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, upArrow(box)); }
 
     // A click on the fader's groove near its top end, away from the handle.
     static void clickGroove(QSlider* slider)
@@ -125,9 +97,9 @@ private slots:
             if (w == fader)
                 clickGroove(fader);
             else
-                clickUp(box);
+                clickUpArrow(box);
         } else if (input == "wheel") {
-            wheel(w, isList ? -1 : 1);
+            wheelOver(w, isList ? -1 : 1);
         } else {
             QTest::keyClick(w, isList ? Qt::Key_Down : Qt::Key_Up);
         }
@@ -162,7 +134,7 @@ private slots:
         box->setRaw(0);
         QVERIFY(deactivatePage());
         QWidget* w = find(control);
-        const QPoint at = w == box ? upArrow(box) : QPoint(fader->width() - 3, fader->height() / 2);
+        const QPoint at = w == box ? upArrowOf(box) : QPoint(fader->width() - 3, fader->height() / 2);
         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
         QTest::qWait(1000);
         QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);

@@ -70,6 +70,26 @@ W* as(QWidget* w)
 // Gain code as the band's texts show it: "-3.5dB".
 QString gainText(int code) { return QString::number((code - kGainZero) / 10.0, 'f', 1) + QStringLiteral("dB"); }
 
+// Whether the operator has typed into `box` what it has not taken in yet
+// (no Enter, no focus change): its text is not that of its value.
+template<class Box>
+bool typedAhead(const Box* box)
+{
+    return box->text() != box->prefix() + box->textFromValue(box->value()) + box->suffix();
+}
+
+// A value shown in a spin box, unless that would overwrite what is typed.
+void showIn(CParamSpinBox* box, int value)
+{
+    if (!typedAhead(box))
+        box->setValue(value);
+}
+void showIn(CRawDoubleSpinBox* box, int raw)
+{
+    if (!typedAhead(box))
+        box->setRaw(raw);
+}
+
 // Q index the reset gives each channel's bands.
 quint8 resetQ(int ch)
 {
@@ -326,7 +346,7 @@ void CWidgetOutChannel::connectControls()
 CWidgetOutChannel::PeqPending* CWidgetOutChannel::operatorBandEdit(int band, const QWidget* control)
 {
     IDEVICE* dev = model();
-    if (!operatorEdit(control) || !isEqChannel(m_channel))
+    if (!m_cycle.operatorEdit(control) || !isEqChannel(m_channel))
         return nullptr;
     if (dev->getCurrentBand() != band)
         dev->setCurrentBand(quint8(band));
@@ -378,7 +398,7 @@ void CWidgetOutChannel::onBandBypass(int band, bool bypass)
 
 void CWidgetOutChannel::onGeqGain(int band, int code, const QWidget* control)
 {
-    if (!operatorEdit(control) || !isEqChannel(m_channel))
+    if (!m_cycle.operatorEdit(control) || !isEqChannel(m_channel))
         return;
     model()->setCurrentGeqBand(quint8(band));
     CEditValueOf<int>& p = m_geqPending[m_channel][band];
@@ -392,13 +412,13 @@ void CWidgetOutChannel::onGeqGain(int band, int code, const QWidget* control)
 
 void CWidgetOutChannel::on_ComboBox_MIKE_HPF_currentIndexChanged(int value)
 {
-    if (operatorEdit(ui->ComboBox_MIKE_HPF))
+    if (m_cycle.operatorEdit(ui->ComboBox_MIKE_HPF))
         m_mikeHpf.edit(quint8(std::clamp(value, 0, 255)));
 }
 
 void CWidgetOutChannel::on_spbxOutLPFFreq_mike_currentIndexChanged(int value)
 {
-    if (operatorEdit(ui->spbxOutLPFFreq_mike))
+    if (m_cycle.operatorEdit(ui->spbxOutLPFFreq_mike))
         onOutLPFFreq_changed(value);
 }
 
@@ -804,6 +824,7 @@ void CWidgetOutChannel::fillCrossoverGroup(int ch)
 void CWidgetOutChannel::showColumns(int ch)
 {
     IDEVICE* dev = model();
+    const auto showing = m_cycle.showing();
     const quint8 mode = dev->getEqMode(ch);
     const bool banded = ch == 0 || ch == 1;
     ui->peqwidget->setVisible(banded && mode == 0);
@@ -820,8 +841,7 @@ void CWidgetOutChannel::showColumns(int ch)
             c.freqLabel->hide();
     }
     for (int k = 1; k <= std::min(n, kGraphBandCount); ++k)
-        if (m_geqPending[ch][k - 1].pending == 0)
-            m_geq[k - 1].slider->setValue(dev->getGeqGain(ch, k - 1));
+        m_geq[k - 1].slider->setValue(m_geqPending[ch][k - 1].shownOr(dev->getGeqGain(ch, k - 1)));
     for (const GeqColumn& c : m_geq)
         c.gainLabel->setText(gainText(c.slider->value()));
     if (ch >= 0 && ch < int(g_eqBandLabels.size())) {
@@ -835,7 +855,7 @@ void CWidgetOutChannel::reloadFromModel()
 {
     IDEVICE* dev = model();
     const int c = dev->getCurrentChannel();
-    ui->ComboBox_MIKE_HPF->setCurrentIndex(dev->getHPFFreq(0));
+    ui->ComboBox_MIKE_HPF->setCurrentIndex(m_mikeHpf.shownOr(dev->getHPFFreq(0)));
     ui->btnBypass->setChecked(dev->getEqBypass(c) != 0);
     (dev->getEqMode(c) == 0 ? ui->radioButton_peq : ui->radioButton_geq)->setChecked(true);
     const int count = peqBandCount(c);
@@ -845,18 +865,17 @@ void CWidgetOutChannel::reloadFromModel()
         const PeqColumn& col = m_peq[band - 1];
         const int b = band - 1;
         const int type = dev->getBandType(c, b);
-        const int gain = dev->getBandGain(c, b);
-        // A control whose edit is not yet served keeps showing it: the
-        // reload must not turn the model's older value into the edit.
-        const PeqPending* pending = isEqChannel(c) ? &m_peqPending[c][b] : nullptr;
-        if (!pending || pending->freq.pending == 0)
-            col.freq->setValue(dev->getBandFreq(c, b));
-        if (!pending || pending->gain.pending == 0) {
-            col.gainBox->setRaw(gain);
-            col.gain->setValue(gain);
-        }
-        if (!pending || pending->q.pending == 0)
-            col.q->setValue(dev->getBandQ(c, b));
+        // A value shows its edit while that is not yet served, else the
+        // model's, in each of its controls: both gain twins follow the
+        // tick's store, and the model's older value never moves a control
+        // under the operator's hand.
+        static const PeqPending kNone{};
+        const PeqPending& pending = isEqChannel(c) ? m_peqPending[c][b] : kNone;
+        const int gain = pending.gain.shownOr(dev->getBandGain(c, b));
+        showIn(col.freq, pending.freq.shownOr(dev->getBandFreq(c, b)));
+        showIn(col.gainBox, gain);
+        col.gain->setValue(gain);
+        showIn(col.q, pending.q.shownOr(dev->getBandQ(c, b)));
         col.q->setVisible(type == 0);
         col.type->setCurrentIndex(type);
         col.bypass->setChecked(dev->getBandBypass(c, b) > 0);

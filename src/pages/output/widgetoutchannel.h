@@ -29,7 +29,8 @@ class QSlider;
 // at most twice per burst, gain stored on every tick but sent only every third
 // one, graphic gains likewise. Pending values are kept per channel and band,
 // so every one is served whatever band or channel is current by then. Types,
-// bypasses, slopes and the mode are sent at once.
+// bypasses, slopes and the mode are sent at once. A refresh shows each value
+// (a pending one as edited) in all of its controls and counts as no edit.
 class CWidgetOutChannel : public CPage
 {
     Q_OBJECT
@@ -118,6 +119,9 @@ private:
     std::array<GeqColumn, kGraphBandCount> m_geq;
 
     // Every member is set before the form's signals can first fire.
+    // The cycle is the page's gate only (the band values have their own
+    // serving): what a refresh shows is no edit.
+    CEditCycle m_cycle;
     int m_channel = 0;
     std::array<std::array<PeqPending, kGraphBandCount>, EQ_CHANNEL_COUNT> m_peqPending{};
     std::array<std::array<CEditValueOf<int>, kGraphBandCount>, EQ_CHANNEL_COUNT> m_geqPending{};

@@ -480,6 +480,148 @@ private slots:
         localModel()->setEditOverride(0);
     }
 
+    // An edited gain ends in its slider and in the twin that shows it as
+    // text, at what the model kept (music caps at +6 dB here) and the unit got.
+    void editedGainShowsWhatTheUnitGot_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<double>("value"); // NaN: a click
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<QString>("twin");
+        QTest::addColumn<int>("gain");
+        QTest::addColumn<QString>("twinText");
+        QTest::addColumn<QString>("frame");
+        const double click = qQNaN();
+        const QString band = QStringLiteral("20: 01 02 ca 00 %1 00 20 00");
+        const QString graphic = QStringLiteral("22: 01 02 %1 00 00");
+        QTest::newRow("band slider") << "sldrOutEQGain_3" << 170.0 << "sldrOutEQGain_3" << "spbxOutEQGain_3" << 170
+                                     << "2.0dB" << band.arg("aa");
+        QTest::newRow("band box") << "spbxOutEQGain_3" << -6.5 << "sldrOutEQGain_3" << "spbxOutEQGain_3" << 85
+                                  << "-6.5dB" << band.arg("55");
+        QTest::newRow("band 0dB") << "btnset0dB_3" << click << "sldrOutEQGain_3" << "spbxOutEQGain_3" << 150
+                                  << "0.0dB" << band.arg("96");
+        QTest::newRow("band slider past the cap") << "sldrOutEQGain_3" << 250.0 << "sldrOutEQGain_3"
+                                                  << "spbxOutEQGain_3" << 210 << "6.0dB" << band.arg("d2");
+        QTest::newRow("band box past the cap") << "spbxOutEQGain_3" << 10.0 << "sldrOutEQGain_3" << "spbxOutEQGain_3"
+                                               << 210 << "6.0dB" << band.arg("d2");
+        QTest::newRow("graphic slider") << "slider_g3" << 170.0 << "slider_g3" << "label_g3" << 170 << "2.0dB"
+                                        << graphic.arg("aa");
+        QTest::newRow("graphic 0dB") << "btnset0dB_g3" << click << "slider_g3" << "label_g3" << 150 << "0.0dB"
+                                     << graphic.arg("96");
+        QTest::newRow("graphic slider past the cap") << "slider_g3" << 250.0 << "slider_g3" << "label_g3" << 210
+                                                     << "6.0dB" << graphic.arg("d2");
+    }
+
+    void editedGainShowsWhatTheUnitGot()
+    {
+        QFETCH(QString, control);
+        QFETCH(double, value);
+        QFETCH(QString, slider);
+        QFETCH(QString, twin);
+        QFETCH(int, gain);
+        QFETCH(QString, twinText);
+        QFETCH(QString, frame);
+        const bool graphic = slider.startsWith(QLatin1String("slider_g"));
+        localModel()->loadDeviceSetupByte(29, 0);
+        model()->loadEqMode(1, graphic ? 1 : 0);
+        model()->loadBandGain(1, 2, 200, 0);
+        model()->loadGeqGain(1, 2, 200);
+        select(1);
+        QCOMPARE(find<QSlider>(slider)->value(), 200);
+
+        setControl(*rig, find(control), value, true);
+        rig->tick(6);
+        QCOMPARE(find<QSlider>(slider)->value(), gain);
+        const QString shown = graphic ? find<QLabel>(twin)->text() : find<QAbstractSpinBox>(twin)->text();
+        QCOMPARE(shown, twinText);
+        QCOMPARE(graphic ? model()->getGeqGain(1, 2) : model()->getBandGain(1, 2), gain);
+        const QStringList sent = rig->takeSent();
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.last(), frame);
+    }
+
+    // Two steps up past a low shelf's highest frequency: the box shows the
+    // frequency the model kept, not the second step.
+    void frequencyBoxShowsWhatTheModelKept()
+    {
+        localModel()->setBandType(1, 2, 1);
+        localModel()->setBandFreq(1, 2, 381);
+        select(1);
+        auto* box = find<CFreqSpinBox>("spbxOutEQFreq_3");
+        QCOMPARE(box->value(), 381);
+        QVERIFY(rig->focus(box));
+        box->stepBy(1);
+        box->stepBy(1);
+        rig->tick(3);
+        QCOMPARE(model()->getBandFreq(1, 2), 382);
+        QCOMPARE(box->value(), 382);
+        QCOMPARE(rig->takeSent(), QStringList{"20: 01 02 7e 01 96 00 20 01"});
+    }
+
+    // A value the page shows is no edit, also in the control the operator
+    // last used: the model's newer gain is not sent back, and an edit not
+    // yet served outlives a refresh.
+    void refreshesIntoFocusedControlsCountNothing()
+    {
+        auto* slider = find<QSlider>("sldrOutEQGain_3");
+        setControl(*rig, slider, 170, true);
+        rig->tick(6);
+        rig->takeSent();
+        QVERIFY(slider->hasFocus());
+        model()->loadBandGain(1, 2, 120, 0); // as a program or the graph stores it
+        rig->broadcast(REFRESH_CURVE, 1);
+        QCOMPARE(slider->value(), 120);
+        QCOMPARE(find<CRawDoubleSpinBox>("spbxOutEQGain_3")->rawCode(), 120);
+        rig->tick(6);
+        QCOMPARE(rig->takeSent(), QStringList());
+
+        select(0);
+        setControl(*rig, find("ComboBox_MIKE_HPF"), 5, true);
+        rig->broadcast(REFRESH_CURVE); // before the tick serves the edit
+        QCOMPARE(find<QComboBox>("ComboBox_MIKE_HPF")->currentIndex(), 5);
+        rig->tick();
+        QCOMPARE(rig->takeSent(), QStringList{"40: 02 05"});
+    }
+
+    // Text the operator is typing stays as typed through a refresh; Enter
+    // takes all of it.
+    void typingOutlivesARefresh_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("gain") << "spbxOutEQGain_2" << "-6" << ".5" << "-6.5dB" << "20: 01 01 a6 00 55 00 20 00";
+        QTest::newRow("frequency") << "spbxOutEQFreq_2" << "50" << "0" << "500Hz" << "20: 01 01 ca 00 96 00 20 00";
+    }
+
+    void typingOutlivesARefresh()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, head);
+        QFETCH(QString, tail);
+        QFETCH(QString, shown);
+        QFETCH(QString, frame);
+        auto* w = find<QAbstractSpinBox>(box);
+        QVERIFY(rig->focus(w));
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, head);
+        const QString typed = w->text();
+        QVERIFY2(typed.startsWith(head), qPrintable(typed));
+        rig->tick(); // stores what the box took so far, and raises a refresh
+        rig->broadcast(REFRESH_CURVE, 1);
+        QCOMPARE(w->text(), typed);
+        QTest::keyClicks(w, tail);
+        QTest::keyClick(w, Qt::Key_Enter);
+        QCOMPARE(w->text(), shown);
+        rig->tick(6);
+        QCOMPARE(w->text(), shown);
+        const QStringList sent = rig->takeSent();
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.last(), frame);
+    }
+
     void resetAsksFirst()
     {
         setControl(*rig, find("spbxOutEQFreq_3"), 300, true);
