@@ -70,7 +70,10 @@ private slots:
         files.pick("unit.dvf");
         QTest::mouseClick(page->findChild<QPushButton*>("btnsave"), Qt::LeftButton);
         QByteArray file = files.read("unit.dvf");
-        QCOMPARE(file, QByteArray(1, 20) + QByteArray(41, '\0'));
+        // The unit's zeros as the page holds them: each within its range
+        // (the AGC thresholds from 1, its times from 2).
+        QCOMPARE(file, QByteArray(1, 20) + QByteArray(21, '\0') + QByteArray::fromHex("0101010202")
+                           + QByteArray(15, '\0'));
         file[3] = 25;
         files.write("unit.dvf", file);
         QTest::mouseClick(page->findChild<QPushButton*>("btnopen"), Qt::LeftButton);
