@@ -22,7 +22,7 @@ DialogAbout::DialogAbout(QWidget *parent)
 {
     setupForm();
     btn_help->hide();
-    labeltext->setText(CConfigFile::instance()->value(QStringLiteral("AboutText")));
+    labeltext->setText(CConfigFile::instance()->value(CConfigFile::kAboutText));
 }
 
 DialogAbout::~DialogAbout() = default;
