@@ -52,6 +52,24 @@ constexpr quint8 kPeqMaxLimit = 60;
 // What the page holds before the unit or a file gives it anything.
 DeviceSetupBlock startValues();
 
+// The codes the setup page can give a byte: min..max, and `also` besides
+// (the attack time's "long" step, 11, above its slider's 2..9; -1: none).
+// Bytes 13 and 14 are bounded by byte 5 as well.
+struct ByteRange
+{
+    quint8 min;
+    quint8 max;
+    int also = -1;
+
+    quint8 clamp(quint8 code) const { return code == also ? code : qBound(min, code, max); }
+};
+ByteRange range(int index);
+
+// The block with every byte brought into the page's range, so a file or a
+// unit cannot put a code on the page (or back on the wire) that no control
+// could have given.
+DeviceSetupBlock clamped(const DeviceSetupBlock& block);
+
 // ".dvf": the 30 bytes, then three 32-bit zeros (42 bytes, nothing else).
 constexpr int kFileSize = 42;
 QByteArray toFile(const DeviceSetupBlock& block);

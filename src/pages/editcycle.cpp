@@ -58,10 +58,13 @@ public:
     bool underway() const { return m_underway; }
     // The widget it was last delivered to, if any.
     const QWidget* target() const { return m_target; }
+    // The spin box whose loss of focus is being delivered, if any.
+    const QWidget* losingFocus() const { return m_losingFocus; }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
+        m_losingFocus = nullptr;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -77,6 +80,14 @@ protected:
                 begin();
             if (m_underway && receiver->isWidgetType())
                 m_target = static_cast<QWidget*>(receiver);
+            break;
+        // A spin box takes the number typed into it as it loses focus (to a
+        // click elsewhere, another window): that value is the operator's,
+        // whatever took the focus away. Its handler takes it first thing, so
+        // the next event ends this.
+        case QEvent::FocusOut:
+            if (qobject_cast<QAbstractSpinBox*>(receiver))
+                m_losingFocus = static_cast<QWidget*>(receiver);
             break;
         // A slider or spin box repeats its step on a timer while the operator
         // holds the mouse button on it.
@@ -134,6 +145,7 @@ private:
     static constexpr QEvent::Type kDeliveryEnded = QEvent::Type(QEvent::User + 0x6b);
     bool m_underway = false;
     QPointer<QWidget> m_target;
+    QPointer<QWidget> m_losingFocus;
     bool m_endPosted = false;
 };
 
@@ -161,7 +173,11 @@ bool operatorEdit(const QWidget* control)
         return false;
     if (control->hasFocus())
         return true;
-    if (!qApp || !OperatorInput::instance().underway())
+    if (!qApp)
+        return false;
+    if (control == OperatorInput::instance().losingFocus())
+        return true;
+    if (!OperatorInput::instance().underway())
         return false;
     // The focus child takes clicks and keys; the widget under the wheel or
     // the pointer (or the one it lies in, as a spin box holds its line edit)

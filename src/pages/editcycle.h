@@ -93,7 +93,8 @@ ValueSender upTo(quint8 max, ValueSender send);
 // A value slot acts only for the operator's own edit: its control has focus,
 // or, while the operator's mouse, wheel or key input is being delivered (the
 // window need not be active), it is its window's focus child or takes that
-// input itself. Values the program sets outside such input count nothing.
+// input itself, or it is a spin box taking the number typed into it as it
+// loses focus. Values the program sets outside such input count nothing.
 bool operatorEdit(const QWidget* control);
 // Starts noting the operator's input; the page base calls it, so the first
 // click on a page is seen. Needs the application object.

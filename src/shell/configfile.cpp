@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
+
 CConfigFile* g_pConfigFile = nullptr;
 
 CConfigFile* CConfigFile::instance()
@@ -31,29 +33,55 @@ QString CConfigFile::value(const QString& key) const
 
 namespace {
 
-// Reads one line, keeping at most `limit` characters of it; the rest of a longer line
-// is read and dropped. False at the end of the file.
-bool readBoundedLine(QTextStream& in, QString* line, int limit)
+// The lines of a text stream up to a budget of characters, past which the stream
+// counts as ended.
+class LineReader
 {
-    if (!in.readLineInto(line, limit))
-        return false;
-    // A full chunk may be followed by more of the same line (or by its bare line end,
-    // which the next read returns as an empty chunk).
-    QString rest;
-    bool more = line->size() == limit;
-    while (more)
-        more = in.readLineInto(&rest, limit) && rest.size() == limit;
-    return true;
-}
+public:
+    LineReader(QTextStream& in, qint64 budget)
+        : m_in(in)
+        , m_left(budget)
+    {
+    }
+
+    // Reads one line, keeping at most `limit` characters of it; the rest of a longer
+    // line is read and dropped. False at the end of the stream or of the budget.
+    bool next(QString* line, int limit)
+    {
+        if (!chunk(line, limit))
+            return false;
+        // A full chunk may be followed by more of the same line (or by its bare line
+        // end, which the next read returns as an empty chunk).
+        QString rest;
+        bool more = line->size() == limit;
+        while (more)
+            more = chunk(&rest, limit) && rest.size() == limit;
+        return true;
+    }
+
+private:
+    bool chunk(QString* part, int limit)
+    {
+        const int most = int(std::min<qint64>(limit, m_left));
+        if (most <= 0 || !m_in.readLineInto(part, most))
+            return false;
+        m_left -= part->size() + 1;
+        // A line the budget cut short is no line: its start is not read as an entry.
+        return most == limit || part->size() < most;
+    }
+
+    QTextStream& m_in;
+    qint64 m_left;
+};
 
 // The `count` lines after an entry's first line, each followed by a line break. All of
 // them are consumed (they are no entries of their own) but only the start is kept.
-QString readTextLines(QTextStream& in, int count)
+QString readTextLines(LineReader& in, int count)
 {
     QString text;
     QString line;
     int n = 0;
-    for (; n < count && readBoundedLine(in, &line, CConfigFile::kMaxTextLength); ++n) {
+    for (; n < count && in.next(&line, CConfigFile::kMaxTextLength); ++n) {
         if (text.size() <= CConfigFile::kMaxTextLength)
             text += line + QLatin1Char('\n');
     }
@@ -81,13 +109,14 @@ void CConfigFile::readEntries()
                                 .arg(QDir::current().absoluteFilePath(name), reason));
         return;
     }
-    QTextStream in(&file);
+    QTextStream stream(&file);
+    LineReader in(stream, kMaxReadLength);
 
     static const QRegularExpression blanks(QStringLiteral("[ \t]+"));
     QString lastKey;
     QString lastText;
     QString line;
-    while (readBoundedLine(in, &line, kMaxTextLength)) {
+    while (!(m_values.contains(kTitle) && m_values.contains(kAboutText)) && in.next(&line, kMaxTextLength)) {
         const QStringList pieces = line.split(blanks, Qt::KeepEmptyParts);
         bool ok = false;
         const int count = pieces.size() > 1 ? pieces.at(1).toInt(&ok, 10) : 0;

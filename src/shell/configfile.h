@@ -8,9 +8,18 @@
 // Each entry starts on a line "KEY COUNT [WORD]": COUNT 1 stores WORD, COUNT N > 1
 // stores the next N lines (each followed by a line break), COUNT 0 or no number skips
 // the line, a negative COUNT stores the previous entry again. A later entry wins.
-// The file is read line by line; what is kept of it is bounded (below).
+// The file is read line by line, and only until both keys the program uses have an
+// entry: a start-up never waits for the rest of a big file. What is read and kept of
+// it is bounded (below).
 class CConfigFile {
 public:
+    // The keys the program uses: the main window's title and the about box's text.
+    static inline const QString kTitle = QStringLiteral("Title");
+    static inline const QString kAboutText = QStringLiteral("AboutText");
+
+    // Characters read at most; the file counts as ending there, whether or not both
+    // keys were found (a config.txt is a few lines).
+    static constexpr int kMaxReadLength = 256 * 1024;
     // Lines past the end of the file count as empty ones; a count reaching further than
     // this past the end is cut here, so a stray huge count cannot exhaust memory.
     static constexpr int kMaxLinesPastEnd = 16;

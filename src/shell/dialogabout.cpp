@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -22,7 +23,7 @@ DialogAbout::DialogAbout(QWidget *parent)
 {
     setupForm();
     btn_help->hide();
-    labeltext->setText(CConfigFile::instance()->value(QStringLiteral("AboutText")));
+    labeltext->setText(CConfigFile::instance()->value(CConfigFile::kAboutText));
 }
 
 DialogAbout::~DialogAbout() = default;
@@ -81,8 +82,21 @@ void DialogAbout::setupForm()
     btn_help = makeButton("btn_help", 388, 242, tr("Help"));
     label_4 = makeLabel("label_4", 306, 204, 141, 16, QString(), false);
     label_5 = makeLabel("label_5", 306, 151, 141, 16, QString(), false);
-    labeltext = makeLabel("labeltext", 300, 100, 221, 121, QString(), true);
+    // The configured text wraps at the width of its place and scrolls when it is
+    // longer, so that none of it is cut off at the right or the bottom (over "rev:").
+    auto *textArea = new QScrollArea(widget_2);
+    textArea->setObjectName(QStringLiteral("labeltext_area"));
+    textArea->setGeometry(300, 100, 221, 121);
+    textArea->setFrameShape(QFrame::NoFrame);
+    textArea->setWidgetResizable(true);
+    textArea->viewport()->setAutoFillBackground(false);
+    labeltext = new QLabel;
+    labeltext->setObjectName(QStringLiteral("labeltext"));
     labeltext->setFont(pointFont(ten, 11));
+    labeltext->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labeltext->setWordWrap(true);
+    textArea->setWidget(labeltext);
+    labeltext->setAutoFillBackground(false); // over the panel's picture, as before
 
     connect(btn_about_ok, &QPushButton::clicked, this, &QWidget::close);
     QMetaObject::connectSlotsByName(this);

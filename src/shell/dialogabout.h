@@ -7,7 +7,7 @@ class QPushButton;
 class QWidget;
 
 // The about box: the product picture, the revision and the text of the
-// configuration key "AboutText".
+// configuration key "AboutText", wrapped and scrolled in its place.
 class DialogAbout : public QDialog
 {
     Q_OBJECT

@@ -179,7 +179,7 @@ std::unique_ptr<CMainWindow> startApplication()
 
     centreOnDesktop(window.get());
     applyStyleSheet(window.get());
-    window->setWindowTitle(CConfigFile::instance()->value(QStringLiteral("Title")));
+    window->setWindowTitle(CConfigFile::instance()->value(CConfigFile::kTitle));
     window->show();
 
     pages.formchtool->btnmike->setChecked(true);

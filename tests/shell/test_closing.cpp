@@ -163,12 +163,7 @@ void TestClosing::closingEndsTheOperation()
 
     UnitEmulator emulator;
     QVERIFY(emulator.isValid());
-    emulator.loadPlausibleUnit();
-    // Distinct key codes: the system setup page downloads no table with clashes.
-    QByteArray irCodes(IR_CODE_TABLE_SIZE, '\0');
-    for (int i = 0; i < irCodes.size(); ++i)
-        irCodes[i] = char(i);
-    emulator.setReply(CMD_READ_IR_CODES, EmulatedReply::withData(irCodes));
+    emulator.loadPlausibleUnit(); // with distinct key codes, which the setup page downloads
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

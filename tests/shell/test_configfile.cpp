@@ -82,6 +82,8 @@ private slots:
     {
         const int limit = CConfigFile::kMaxTextLength;
         const QByteArray longWord(4 * 1024 * 1024, 'x');
+        // Longer than a text, well within what is read of a file.
+        const QByteArray longLine(CConfigFile::kMaxReadLength / 4, 'x');
         // Pads the line so far with one word up to `width` characters.
         const auto padTo = [](QByteArray line, int width) { return line + QByteArray(width - line.size(), 'p'); };
         QTest::addColumn<QByteArray>("content");
@@ -98,10 +100,12 @@ private slots:
             << padTo("Junk 0 ", limit) + "Title 1 hijack\n" << "Title" << QString();
         QTest::newRow("rest at a chunk boundary is no entry")
             << padTo("Junk 0 ", 2 * limit) + "Title 1 hijack\n" << "Title" << QString();
-        QTest::newRow("entry after a megabyte line")
-            << "Junk 0 " + longWord + "\nTitle 1 t\n" << "Title" << "t";
+        QTest::newRow("entry after a long line")
+            << "Junk 0 " + longLine + "\nTitle 1 t\n" << "Title" << "t";
         QTest::newRow("long text lines are consumed")
-            << "About 2\n" + longWord + "\n" + longWord + "\nTitle 1 t\n" << "Title" << "t";
+            << "About 2\n" + longLine + "\n" + longLine + "\nTitle 1 t\n" << "Title" << "t";
+        QTest::newRow("entry after a megabyte line is not read")
+            << "Junk 0 " + longWord + "\nTitle 1 t\n" << "Title" << QString();
         QTest::newRow("multi-line text is cut")
             << "About 2\n" + longWord + "\nB\n" << "About" << QString(limit, QLatin1Char('x'));
         QTest::newRow("many short lines are cut")
@@ -127,7 +131,8 @@ private slots:
         QVERIFY(config.value(QStringLiteral("k%1").arg(CConfigFile::kMaxKeys)).isNull());
     }
 
-    // The file is read line by line: a big file costs the reader no memory of its size.
+    // The file is read line by line, and only its head: a big file costs the reader
+    // no memory of its size, and what lies past the head is never looked at.
     void bigFileIsNotHeldWhole()
     {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -137,16 +142,72 @@ private slots:
         {
             QFile file(QStringLiteral("config.txt"));
             QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("Title 1 head\n") > 0);
             const QByteArray block = QByteArray("filler 0 " + QByteArray(54, 'f') + "\n").repeated(1024);
             for (qint64 written = 0; written < kFileBytes; written += block.size())
                 QCOMPARE(file.write(block), block.size());
-            QVERIFY(file.write("Title 1 end\n") > 0);
+            QVERIFY(file.write("Title 1 end\nAboutText 1 end\n") > 0);
         }
         const long before = peakResidentKiB();
         CConfigFile config;
         const long grown = peakResidentKiB() - before;
-        QCOMPARE(config.value(QStringLiteral("Title")), QStringLiteral("end"));
+        QCOMPARE(config.value(CConfigFile::kTitle), QStringLiteral("head"));
+        QVERIFY(config.value(CConfigFile::kAboutText).isNull());
         QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("peak grew by %1 KiB").arg(grown)));
+    }
+
+    // Reading stops once the title and the about text both have an entry: the rest
+    // of the file (here later entries of both and bytes that are no text) is never
+    // read. Until then a later entry wins.
+    void readingStopsOnceBothKeysAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("about");
+
+        QTest::newRow("title, then about text") << QByteArray("Title 1 first\nAboutText 2\nA\nB\n") << "first"
+                                                << "A\nB\n";
+        QTest::newRow("about text, then title") << QByteArray("AboutText 1 a\nOther 1 o\nTitle 1 t\n") << "t" << "a";
+        QTest::newRow("a later title before the about text")
+            << QByteArray("Title 1 one\nTitle 1 two\nAboutText 1 a\n") << "two" << "a";
+        QTest::newRow("about text cut at the limit")
+            << "Title 1 t\nAboutText 3\n" + QByteArray(4 * CConfigFile::kMaxTextLength, 'x') + "\nB\nC\n" << "t"
+            << QString(CConfigFile::kMaxTextLength, QLatin1Char('x'));
+    }
+    void readingStopsOnceBothKeysAreRead()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QString, title);
+        QFETCH(QString, about);
+        QByteArray tail;
+        for (int i = 0; i < 4096; ++i)
+            tail += "Title 1 late\nAboutText 1 late\n" + QByteArray::fromHex("00ff80fe0a") + "\n";
+        writeConfig(head + tail);
+        CConfigFile config;
+        QCOMPARE(config.value(CConfigFile::kTitle), title);
+        QCOMPARE(config.value(CConfigFile::kAboutText), about);
+    }
+
+    // A file without the two keys is read up to its first kMaxReadLength
+    // characters, not to its end.
+    void onlyTheHeadIsRead_data()
+    {
+        QTest::addColumn<int>("filler"); // characters of short entries before the title
+        QTest::addColumn<QString>("title");
+        QTest::newRow("within the head") << CConfigFile::kMaxReadLength / 2 << "t";
+        QTest::newRow("just within") << CConfigFile::kMaxReadLength - 64 << "t";
+        QTest::newRow("past the head") << CConfigFile::kMaxReadLength << QString();
+        QTest::newRow("far past the head") << 16 * CConfigFile::kMaxReadLength << QString();
+    }
+    void onlyTheHeadIsRead()
+    {
+        QFETCH(int, filler);
+        QFETCH(QString, title);
+        const QByteArray entry("k 1 v\n");
+        writeConfig(entry.repeated(filler / entry.size()) + "Title 1 t\n");
+        CConfigFile config;
+        QCOMPARE(config.value(CConfigFile::kTitle), title);
+        QCOMPARE(config.value(QStringLiteral("k")), QStringLiteral("v"));
     }
 
     void missingFileIsReportedOnce()

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 
@@ -51,6 +53,8 @@ private slots:
     void aboutDialogForm();
     void aboutText_data();
     void aboutText();
+    void aboutTextIsShownWhole_data();
+    void aboutTextIsShownWhole();
     void aboutLanguageTexts_data();
     void aboutLanguageTexts();
     void toolbarOpensAbout();
@@ -305,7 +309,6 @@ void TestDialogs::aboutDialogForm()
         {"label_6", QRect(10, 180, 54, 21), QStringLiteral("PRO"), true, 16},
         {"label_4", QRect(306, 204, 141, 16), QString(), false, 10},
         {"label_5", QRect(306, 151, 141, 16), QString(), false, 10},
-        {"labeltext", QRect(300, 100, 221, 121), kAboutText, true, 11},
     };
     for (const auto& l : labels) {
         auto* label = child<QLabel>(back, l.name);
@@ -315,6 +318,14 @@ void TestDialogs::aboutDialogForm()
         QCOMPARE(label->isEnabled(), l.enabled);
         QCOMPARE(label->font().pointSize(), l.points);
     }
+    // The configured text in the place of its label, which wraps and scrolls it.
+    auto* text = child<QLabel>(back, "labeltext");
+    QVERIFY(text);
+    QCOMPARE(text->text(), kAboutText);
+    QCOMPARE(text->font().pointSize(), 11);
+    auto* area = child<QScrollArea>(back, "labeltext_area");
+    QVERIFY(area && area->widget() == text);
+    QCOMPARE(area->geometry(), QRect(300, 100, 221, 121));
     QCOMPARE(child<QLabel>(back, "label_2")->textInteractionFlags(), Qt::TextSelectableByKeyboard);
     const QFont pro = child<QLabel>(back, "label_6")->font();
     QCOMPARE(pro.family(), QStringLiteral("Arial Black"));
@@ -362,6 +373,67 @@ void TestDialogs::aboutText()
     DialogAbout dialog;
     g_pConfigFile = shared;
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("labeltext"))->text(), text);
+}
+
+// However long the configured text (up to the 512 characters kept of it), all of it
+// can be seen: it wraps at the width of its place, and what does not fit scrolls
+// into view; the place ends above "rev:".
+void TestDialogs::aboutTextIsShownWhole_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("scrollsDown");
+    QTest::addColumn<bool>("scrollsRight");
+
+    QByteArray eightLines("AboutText 8\n");
+    for (int i = 1; i <= 8; ++i)
+        eightLines += "Line " + QByteArray::number(i) + " of the text about this karaoke processor editor\n";
+    QTest::newRow("eight long lines") << eightLines << true << false;
+    QTest::newRow("the whole 512 characters")
+        << "AboutText 2\n" + QByteArray("word ").repeated(101) + "\nend\n" << true << false;
+    QTest::newRow("Chinese") << "AboutText 2\n" + QByteArray("卡拉OK音频处理器的电脑编辑软件，版本说明与联系方式。").repeated(4)
+                                    + "\n第二行\n"
+                             << true << false;
+    QTest::newRow("a word wider than the place") << "AboutText 1 " + QByteArray(60, 'w') + "\n" << false << true;
+    QTest::newRow("two short lines") << QByteArray("AboutText 2\nLine one\nLine two\n") << false << false;
+}
+
+void TestDialogs::aboutTextIsShownWhole()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, scrollsDown);
+    QFETCH(bool, scrollsRight);
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("config.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(entry) == entry.size());
+    file.close();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    CConfigFile config;
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    CConfigFile* shared = CConfigFile::instance();
+    g_pConfigFile = &config;
+    DialogAbout dialog;
+    g_pConfigFile = shared;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    auto* back = child<QWidget>(&dialog, "widget_2");
+    auto* text = child<QLabel>(back, "labeltext");
+    auto* area = child<QScrollArea>(back, "labeltext_area");
+    QVERIFY(text && area);
+    QCOMPARE(text->text(), config.value(CConfigFile::kAboutText));
+    QVERIFY(!text->text().isEmpty());
+    QVERIFY(text->wordWrap());
+    QVERIFY(!area->geometry().intersects(child<QLabel>(back, "label_7")->geometry()));
+    QVERIFY(dialog.rect().contains(area->geometry()));
+
+    // The label is as tall as its wrapped text, and the area scrolls over all of it.
+    QTRY_VERIFY(text->height() >= text->heightForWidth(text->width()));
+    const QSize viewport = area->viewport()->size();
+    QCOMPARE(area->verticalScrollBar()->maximum(), qMax(0, text->height() - viewport.height()));
+    QCOMPARE(area->horizontalScrollBar()->maximum(), qMax(0, text->width() - viewport.width()));
+    QCOMPARE(area->verticalScrollBar()->maximum() > 0, scrollsDown);
+    QCOMPARE(area->horizontalScrollBar()->maximum() > 0, scrollsRight);
 }
 
 void TestDialogs::aboutLanguageTexts_data()

@@ -1,5 +1,6 @@
 #include "unitemulator.h"
 
+#include "device/codetables.h"
 #include "device/protocolmessage.h"
 #include "device/setupblock.h"
 #include "device/programimage.h"
@@ -454,18 +455,18 @@ constexpr int kImageSize = 320;
 constexpr int kPartSize = 64;
 constexpr int kNameSize = 15;
 
-// The setup block a unit leaves the factory with, and its three spare bytes.
-QByteArray plausibleSetup()
+template<std::size_t N>
+QByteArray bytesOf(const std::array<quint8, N>& block)
 {
-    const DeviceSetupBlock block = SetupBlock::startValues();
-    QByteArray setup(reinterpret_cast<const char*>(block.data()), int(block.size()));
-    return setup + QByteArray(3, '\0');
+    return QByteArray(reinterpret_cast<const char*>(block.data()), int(N));
 }
 
 struct PlausibleUnit {
-    QByteArray setup = plausibleSetup();
-    QByteArray irCodes = QByteArray(58, '\0');
-    QByteArray rs232Codes = QByteArray(64, '\0');
+    // The blocks a unit leaves the factory with, as the pages start: the
+    // setup block and its three spare bytes, code tables of distinct codes.
+    QByteArray setup = bytesOf(SetupBlock::startValues()) + QByteArray(3, '\0');
+    QByteArray irCodes = bytesOf(CodeTables::irStart());
+    QByteArray rs232Codes = bytesOf(CodeTables::rs232Start());
     std::array<QByteArray, kPrograms> programs;
     std::array<bool, kPrograms> inUse{};
     std::array<QByteArray, kPrograms> names;

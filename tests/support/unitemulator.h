@@ -147,7 +147,8 @@ public:
     //  probe / disconnect / every write and parameter command: empty ack;
     //  connect: 00 00 01 01 00 00 0A 01 (no locks, product code 10, S/PDIF);
     //  unit state (8), status extension (39), 15-byte block: zeros;
-    //  device setup (33), IR (58) and RS-232 (64) tables: zeros, writable;
+    //  device setup (33), IR (58) and RS-232 (64) tables: the start values
+    //    of the pages (the setup block, distinct codes), writable;
     //  program parts: [program, part, 64 bytes] from a memory of 49
     //    programs of 320 bytes, all 0 dB gains and ending A5 5A, writable;
     //    store / recall / delete act on that memory;

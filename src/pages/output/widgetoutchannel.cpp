@@ -182,6 +182,7 @@ void CWidgetOutChannel::buildPeqColumns()
              auto* box = new CRawDoubleSpinBox(p);
              box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
              box->setButtonSymbols(QAbstractSpinBox::PlusMinus);
+             box->setKeyboardTracking(false);
              box->setDecimals(1);
              box->setRange(-15.0, 12.0);
              box->setSingleStep(0.1);
@@ -206,6 +207,7 @@ void CWidgetOutChannel::buildPeqColumns()
         {[](QWidget* p) -> QWidget* {
              auto* box = new CEQQSpinBox(p);
              box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+             box->setKeyboardTracking(false);
              box->setRange(0, BAND_Q_MAX);
              return box;
          },

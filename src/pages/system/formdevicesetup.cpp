@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QEvent>
 
-#include <algorithm>
-
 namespace {
 
 // The order in which the tick sends pending bytes.
@@ -36,12 +34,6 @@ constexpr std::array<quint8, 8> kAnnouncedStart = {61, 63, 61, 60, 60, 60, 28, 5
 constexpr quint8 kLanguageStart = 235;
 constexpr int kStoredSettingsProgram = 46;
 constexpr int kLevelItems = 75;
-
-quint8 atMost(quint8& byte, int limit)
-{
-    byte = quint8(std::min<int>(byte, limit));
-    return byte;
-}
 
 } // namespace
 
@@ -157,37 +149,37 @@ void FormDeviceSetup::showSetupBlock()
 {
     // What the page shows is the unit's or the file's value, never an edit.
     CEditCycle::Showing showing(m_cycle);
+    // Every byte within what its control can give, before it is shown or
+    // sent: no combo box is left without an item, no code goes out that the
+    // page could not have made.
+    const DeviceSetupBlock shown = SetupBlock::clamped(block());
+    for (int i = 0; i < DEVICE_SETUP_BLOCK_SIZE; ++i)
+        byte(i) = shown[size_t(i)];
     Ui::FormDeviceSetup& f = *ui;
 
-    f.spinbox_mike_max->setRaw(atMost(byte(SETUP_MIKE_MAX), 32));
-    f.spinbox_music_max->setRaw(atMost(byte(SETUP_MUSIC_MAX), 30));
-    f.spinbox_sub_max->setRaw(atMost(byte(SETUP_SUB_MAX), 30));
-    f.spinbox_cent_max->setValue(atMost(byte(SETUP_CENTER_MAX), 30) - 30);
-    f.spinbox_surround_max->setValue(atMost(byte(SETUP_SURROUND_MAX), f.spinbox_surround_max->maximum()));
-    atMost(byte(SETUP_SUB_SING_VOL), 30);
-    f.spinbox_sub_sing->setRaw(atMost(byte(SETUP_SUB_SING_VOL), byte(SETUP_SUB_MAX)));
-    atMost(byte(SETUP_SUB_DISC_VOL), 30);
-    f.spinbox_sub_dance->setRaw(atMost(byte(SETUP_SUB_DISC_VOL), byte(SETUP_SUB_MAX)));
-    // An index beyond a box's items leaves it without a current item; the
-    // byte keeps its value.
+    f.spinbox_mike_max->setRaw(byte(SETUP_MIKE_MAX));
+    f.spinbox_music_max->setRaw(byte(SETUP_MUSIC_MAX));
+    f.spinbox_sub_max->setRaw(byte(SETUP_SUB_MAX));
+    f.spinbox_cent_max->setValue(byte(SETUP_CENTER_MAX) - 30);
+    f.spinbox_surround_max->setValue(byte(SETUP_SURROUND_MAX));
+    f.spinbox_sub_sing->setRaw(byte(SETUP_SUB_SING_VOL));
+    f.spinbox_sub_dance->setRaw(byte(SETUP_SUB_DISC_VOL));
     f.comboBox_sub_mode->setCurrentIndex(byte(SETUP_SUB_MODE));
     f.comboBox_program_select->setCurrentIndex(byte(SETUP_RECALL_SELECT));
-    f.comboBox_init_effect->setCurrentIndex(atMost(byte(SETUP_POWERON_EFFECT), 4));
+    f.comboBox_init_effect->setCurrentIndex(byte(SETUP_POWERON_EFFECT));
     f.comboBox_music_start->setCurrentIndex(byte(SETUP_MUSIC_SWITCH));
-    f.comboBox_music_line_input_select->setCurrentIndex(atMost(byte(SETUP_MUSIC_INPUT), 2));
+    f.comboBox_music_line_input_select->setCurrentIndex(byte(SETUP_MUSIC_INPUT));
     f.comboBox_music_spdif->setCurrentIndex(byte(SETUP_MUSIC_SIGNAL));
-    f.spinbox_effect_max->setRaw(atMost(byte(SETUP_FX_MAX), 30));
-    f.spinbox_music_check_threshold->setValue(atMost(byte(SETUP_MUSIC_DETECT_THR), 30) - 30);
-    f.spinbox_music_check_time->setValue(atMost(byte(SETUP_MUSIC_DETECT_TIME), f.spinbox_music_check_time->maximum()));
-    f.spinbox_mike_check_threshold->setValue(atMost(byte(SETUP_MIKE_DETECT_THR), 30) - 30);
-    f.spinbox_mike_check_time->setValue(atMost(byte(SETUP_MIKE_DETECT_TIME), 60));
+    f.spinbox_effect_max->setRaw(byte(SETUP_FX_MAX));
+    f.spinbox_music_check_threshold->setValue(byte(SETUP_MUSIC_DETECT_THR) - 30);
+    f.spinbox_music_check_time->setValue(byte(SETUP_MUSIC_DETECT_TIME));
+    f.spinbox_mike_check_threshold->setValue(byte(SETUP_MIKE_DETECT_THR) - 30);
+    f.spinbox_mike_check_time->setValue(byte(SETUP_MIKE_DETECT_TIME));
     f.checkBox_auto_lock->setChecked(byte(SETUP_AUTO_LOCK) != 0);
-    quint8& follow = byte(SETUP_SUB_FOLLOW_MUSIC);
-    follow = follow != 0 ? 1 : 0;
-    f.comboBox_sub_vol_by_music->setCurrentIndex(follow);
+    f.comboBox_sub_vol_by_music->setCurrentIndex(byte(SETUP_SUB_FOLLOW_MUSIC));
     // The equaliser caps bound the model's gains: a file's 200 must not lift them.
-    f.spinbox_mike_peq_gain->setRaw(atMost(byte(SETUP_MIKE_PEQ_MAX), SetupBlock::kPeqMaxLimit));
-    f.spinbox_music_peq_gain->setRaw(atMost(byte(SETUP_MUSIC_PEQ_MAX), SetupBlock::kPeqMaxLimit));
+    f.spinbox_mike_peq_gain->setRaw(byte(SETUP_MIKE_PEQ_MAX));
+    f.spinbox_music_peq_gain->setRaw(byte(SETUP_MUSIC_PEQ_MAX));
 }
 
 bool FormDeviceSetup::saveSetupFile()

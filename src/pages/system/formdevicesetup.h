@@ -38,7 +38,8 @@ public:
     // The page's own copy: what it shows, saves and sends.
     DeviceSetupBlock block() const;
 
-    // Clamps the page's block where a control could not show it and shows it.
+    // Brings every byte of the page's block into the range its control can
+    // give (SetupBlock::clamped) and shows it.
     void showSetupBlock();
     // The page's block to and from a ".dvf" file the operator picks.
     bool saveSetupFile();

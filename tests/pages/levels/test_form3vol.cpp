@@ -1,7 +1,10 @@
 #include <QtTest>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include "controls/rawspinbox.h"
 #include "device/idispwidget.h"
@@ -29,6 +32,14 @@ private:
     QComboBox* feedback() const { return find<QComboBox>("comboBox_FBX"); }
 
     QWidget* control(const QString& name) const { return page->findChild<QWidget*>(name); }
+
+    static Qt::Key key(const QString& name)
+    {
+        static const QMap<QString, Qt::Key> keys
+            = {{"Enter", Qt::Key_Enter}, {"Return", Qt::Key_Return}, {"Tab", Qt::Key_Tab},
+               {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},     {"PageUp", Qt::Key_PageUp}};
+        return keys.value(name);
+    }
 
     // Sets a control as the operator would: with focus, through its own value.
     void operatorSets(const QString& name, double value) { QVERIFY2(sets(name, value), qPrintable(name)); }
@@ -94,6 +105,102 @@ private slots:
         QCOMPARE(rig->takeSent(), tick2);
         rig->tick();
         QCOMPARE(rig->takeSent(), QStringList());
+    }
+
+    // A level typed digit by digit goes out once, when the operator ends it
+    // (Enter, Tab, a click into another box); what the keys form on the way
+    // (-1 dB on the way to -15 dB) never reaches the unit, even with ticks
+    // between the keys as at typing speed.
+    void typedLevelGoesOutWhenFinished_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys"); // typed over the whole text
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("sent");
+
+        const struct {
+            const char* box;
+            const char* keys;
+            const char* sent;
+        } typed[] = {
+            {"spinBox_musicvol", "-15", "70: 00 0f"},   // from -9 dB
+            {"spinBox_mikevol", "-20", "40: 01 06"},    // from -5 dB
+            {"spinBox_effectvol", "-25", "40: 10 05"}}; // from -9 dB
+        for (const auto& t : typed)
+            for (const char* ending : {"Enter", "Return", "Tab", "click"})
+                QTest::addRow("%s %s %s", t.box, t.keys, ending) << t.box << t.keys << ending << t.sent;
+        QTest::newRow("music 0 keeps one digit") << "spinBox_musicvol" << "0" << "Enter" << "70: 00 1e";
+        QTest::newRow("microphone +6") << "spinBox_mikevol" << "6" << "click" << "40: 01 20";
+    }
+
+    void typedLevelGoesOutWhenFinished()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(QString, ending);
+        QFETCH(QString, sent);
+        CRawDoubleSpinBox* typedInto = find<CRawDoubleSpinBox>(qPrintable(box));
+        QVERIFY(rig->focus(typedInto));
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar key : keys) {
+            QTest::keyClicks(typedInto, QString(key));
+            QCoreApplication::processEvents(); // the key's delivery ends, as between typed keys
+            QCOMPARE(sentOnTicks(2), (QList<QStringList>{{}, {}}));
+        }
+
+        if (ending == "click") {
+            // Into the text of the next box of the strip, which takes focus.
+            const char* next = box == "spinBox_musicvol" ? "spinBox_mikevol" : "spinBox_musicvol";
+            QLineEdit* text = find<CRawDoubleSpinBox>(next)->findChild<QLineEdit*>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+            QVERIFY(!typedInto->hasFocus());
+        } else {
+            QTest::keyClick(typedInto, key(ending));
+        }
+        QCOMPARE(sentOnTicks(3), (QList<QStringList>{{sent}, {}, {}}));
+        QCOMPARE(int(typedInto->raw()), sent.right(2).toInt(nullptr, 16));
+    }
+
+    // Losing focus gives only what was typed: nothing without typing, and a
+    // value the program sets right after it is no edit.
+    void focusLossAloneSendsNothing()
+    {
+        CRawDoubleSpinBox* music = box("spinBox_musicvol");
+        QVERIFY(rig->focus(music));
+        music->clearFocus();
+        music->setValue(-20);
+        QCOMPARE(sentOnTicks(2), (QList<QStringList>{{}, {}}));
+        QCOMPARE(slider("sldrmusicvol")->value(), 21);
+    }
+
+    // The arrows and the wheel step the level at once.
+    void stepsGoOutAtOnce_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("music up") << "spinBox_musicvol" << "Up" << "70: 00 16";
+        QTest::newRow("music down") << "spinBox_musicvol" << "Down" << "70: 00 14";
+        QTest::newRow("microphone page up") << "spinBox_mikevol" << "PageUp" << "40: 01 1f";
+        QTest::newRow("effect wheel up") << "spinBox_effectvol" << "wheel" << "40: 10 16";
+    }
+
+    void stepsGoOutAtOnce()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, step);
+        QFETCH(QString, sent);
+        CRawDoubleSpinBox* stepped = find<CRawDoubleSpinBox>(qPrintable(box));
+        QVERIFY(rig->focus(stepped));
+        if (step == "wheel") {
+            const QPointF at = stepped->rect().center();
+            QWheelEvent wheel(at, stepped->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(stepped, &wheel);
+        } else {
+            QTest::keyClick(stepped, key(step));
+        }
+        QCOMPARE(sentOnTicks(2), (QList<QStringList>{{sent}, {}}));
     }
 
     // 256 edits in one tick must not wrap the count back to nothing.

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(rig->takeSent(), (QStringList{"90: 11 1e", "90: 10 01", "90: 10 02"}));
     }
 
-    // Volume boxes take a typed value on Enter; delay boxes at each keystroke.
+    // Volume and delay boxes take a typed value on Enter, not at each keystroke.
     void typedValues()
     {
         auto* volume = on<QSpinBox>("spinbox_direct");
@@ -173,9 +173,14 @@ private slots:
         auto* delay = on<QSpinBox>("spinbox_rightdelay");
         QVERIFY(rig->focus(delay));
         QTest::keyClick(delay, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(delay, "42");
-        rig->tick(3);
-        QCOMPARE(rig->takeSent(), (QStringList{"90: 12 2a", "90: 12 2a"}));
+        QTest::keyClicks(delay, "4");
+        rig->tick();
+        QTest::keyClicks(delay, "2");
+        rig->tick();
+        QCOMPARE(rig->takeSent(), QStringList());
+        QTest::keyClick(delay, Qt::Key_Return);
+        rig->tick(2);
+        QCOMPARE(rig->takeSent(), QStringList{"90: 12 2a"});
     }
 
     void languageRetextsInPlace()

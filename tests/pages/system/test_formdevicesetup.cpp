@@ -77,6 +77,18 @@ private:
 
     void operatorSets(const QString& name, double value) { setControl(*rig, find(name), value, true); }
 
+    // What a control shows: a list's item, a box's text, a check box's state.
+    static QString shownText(const QWidget* w)
+    {
+        if (auto* list = qobject_cast<const QComboBox*>(w))
+            return list->currentText();
+        if (auto* box = qobject_cast<const QAbstractSpinBox*>(w))
+            return box->text();
+        if (auto* check = qobject_cast<const QCheckBox*>(w))
+            return check->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+        return QString();
+    }
+
     void unitSends(const QByteArray& block30)
     {
         for (int i = 0; i < block30.size(); ++i)
@@ -143,8 +155,8 @@ private slots:
         QTest::newRow("microphone maximum 200") << startWith({{1, 200}}) << startWith({{1, 32}}) << QString();
         QTest::newRow("sub volumes above the sub maximum")
             << startWith({{5, 10}, {13, 30}, {14, 25}}) << startWith({{5, 10}, {13, 10}, {14, 10}}) << QString();
-        QTest::newRow("mode 7 and recall 9 kept") << startWith({{15, 7}, {16, 9}}) << startWith({{15, 7}, {16, 9}})
-                                                  << QString();
+        QTest::newRow("mode 7 and recall 9 become 1")
+            << startWith({{15, 7}, {16, 9}}) << startWith({{15, 1}, {16, 1}}) << QString();
         QTest::newRow("follow-music 5 becomes 1") << startWith({{27, 5}}) << startWith({{27, 1}}) << QString();
         QTest::newRow("equaliser caps 200 and 61") << startWith({{28, 200}, {29, 61}}) << startWith({{28, 60}, {29, 60}})
                                                    << QString();
@@ -180,6 +192,182 @@ private slots:
         QCOMPARE(rig->takeSent(), QStringList());
     }
 
+    // Each byte of a file at the end of the range the page gives it, and
+    // just past it: what the page shows and what the unit gets. "" for the
+    // AGC bytes, which the page does not show from a block.
+    void everyByteIsClampedToThePage_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shown");
+
+        // One byte: its control, what that shows, and codes from a file with
+        // the codes the unit then gets.
+        const auto rows
+            = [](int index, const char* control, const char* shown, std::initializer_list<std::array<int, 2>> codes) {
+                  for (const auto& c : codes)
+                      QTest::addRow("byte %d: %d", index, c[0])
+                          << index << c[0] << c[1] << control << QString::fromUtf8(shown);
+              };
+        rows(0, "spinbox_music_max", "0dB", {{30, 30}, {31, 30}, {255, 30}});
+        rows(1, "spinbox_mike_max", "6dB", {{32, 32}, {33, 32}});
+        rows(2, "spinbox_effect_max", "0dB", {{30, 30}, {31, 30}});
+        rows(3, "spinbox_cent_max", "0dB", {{30, 30}, {31, 30}});
+        rows(4, "spinbox_surround_max", "0.0dB", {{60, 60}, {61, 60}});
+        rows(5, "spinbox_sub_max", "10dB", {{30, 30}, {31, 30}});
+        rows(6, "comboBox_music_line_input_select", "IN2", {{2, 2}, {3, 2}});
+        rows(7, "comboBox_music_start", "立即", {{1, 1}, {2, 1}, {255, 1}});
+        rows(8, "comboBox_music_spdif", "S/PDIF", {{1, 1}, {2, 1}});
+        rows(9, "spinbox_music_check_threshold", "0dB", {{30, 30}, {31, 30}});
+        rows(10, "spinbox_music_check_time", "60秒", {{60, 60}, {61, 60}});
+        rows(11, "spinbox_mike_check_threshold", "0dB", {{30, 30}, {31, 30}});
+        rows(12, "spinbox_mike_check_time", "60秒", {{60, 60}, {61, 60}});
+        rows(13, "spinbox_sub_sing", "10dB", {{30, 30}, {31, 30}});
+        rows(14, "spinbox_sub_dance", "10dB", {{30, 30}, {31, 30}});
+        rows(15, "comboBox_sub_mode", "手动", {{1, 1}, {2, 1}});
+        rows(16, "comboBox_program_select", "用户", {{1, 1}, {2, 1}});
+        rows(17, "comboBox_init_effect", "用户程式4", {{4, 4}, {5, 4}});
+        rows(18, "checkBox_auto_lock", "checked", {{1, 1}, {2, 1}});
+        rows(19, "", "", {{1, 1}, {2, 1}});
+        rows(20, "", "", {{12, 12}, {13, 12}});
+        rows(21, "", "", {{12, 12}, {13, 12}});
+        rows(22, "", "", {{76, 76}, {77, 76}, {1, 1}, {0, 1}});
+        rows(23, "", "", {{75, 75}, {76, 75}, {1, 1}, {0, 1}});
+        rows(24, "", "", {{74, 74}, {75, 74}, {1, 1}, {0, 1}});
+        // The attack time's list gives 11 ("long") above the slider's 2..9.
+        rows(25, "", "", {{9, 9}, {10, 9}, {11, 11}, {12, 9}, {2, 2}, {1, 2}});
+        rows(26, "", "", {{9, 9}, {10, 9}, {2, 2}, {1, 2}});
+        rows(27, "comboBox_sub_vol_by_music", "否", {{1, 1}, {2, 1}});
+        rows(28, "spinbox_mike_peq_gain", "12.0dB", {{60, 60}, {61, 60}});
+        rows(29, "spinbox_music_peq_gain", "12.0dB", {{60, 60}, {61, 60}});
+    }
+
+    void everyByteIsClampedToThePage()
+    {
+        QFETCH(int, index);
+        QFETCH(int, code);
+        QFETCH(int, sent);
+        QFETCH(QString, control);
+        QFETCH(QString, shown);
+        FileFixture files;
+        files.write("in.dvf", startWith({{index, code}}));
+        files.pick("in.dvf");
+        QTest::mouseClick(find<QPushButton>("btnopen"), Qt::LeftButton);
+        QCOMPARE(rig->takeSent(), QStringList{blockWrite(startWith({{index, sent}}))});
+        QCOMPARE(bytes(page->block()), startWith({{index, sent}}));
+        if (!control.isEmpty())
+            QCOMPARE(shownText(find(control)), shown);
+    }
+
+    // A file of random bytes: every byte goes out within the page's range and
+    // no list is left without an item, as the unit's own block is.
+    void randomBytesAreClampedFromFileAndUnit_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("all FF") << QByteArray(30, '\xff')
+                                << QByteArray::fromHex("1e 20 1e 1e 3c 1e 02 01 01 1e 3c 1e 3c 1e 1e "
+                                                       "01 01 04 01 01 0c 0c 4c 4b 4a 09 09 01 3c 3c");
+        QTest::newRow("all 00") << QByteArray(30, '\0')
+                                << QByteArray::fromHex("000000000000000000000000000000000000000000000101010202000000");
+        QTest::newRow("random") << QByteArray::fromHex("c3 5e 8a 11 f0 27 9d 64 03 b8 4f e1 2a 7c 90 "
+                                                       "d5 36 ab 08 f7 6e 19 c2 85 00 0a 5b 99 3d e4")
+                                << QByteArray::fromHex("1e 20 1e 11 3c 1e 02 01 01 1e 3c 1e 2a 1e 1e "
+                                                       "01 01 04 01 01 0c 0c 4c 4b 01 09 09 01 3c 3c");
+    }
+
+    void randomBytesAreClampedFromFileAndUnit()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(QByteArray, sent);
+        FileFixture files;
+        files.write("in.dvf", block + QByteArray(12, '\0'));
+        files.pick("in.dvf");
+        QTest::mouseClick(find<QPushButton>("btnopen"), Qt::LeftButton);
+        QCOMPARE(rig->takeSent(), QStringList{blockWrite(sent)});
+        for (QComboBox* list : page->findChildren<QComboBox*>())
+            if (list->objectName() != "comboBox1") // the hidden level list, tied to nothing
+                QVERIFY2(list->currentIndex() >= 0, qPrintable(list->objectName()));
+
+        unitSends(block);
+        QCOMPARE(bytes(page->setupBlock()), block);
+        QCOMPARE(bytes(page->block()), sent);
+        for (QComboBox* list : page->findChildren<QComboBox*>())
+            if (list->objectName() != "comboBox1")
+                QVERIFY2(list->currentIndex() >= 0, qPrintable(list->objectName()));
+    }
+
+    // The one table of ranges and the form agree: each control's own range
+    // is the range of its byte.
+    void rangesAreTheControls_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("control");
+        const auto row = [](int index, const char* control) {
+            QTest::addRow("%d %s", index, control) << index << QString::fromLatin1(control);
+        };
+        row(0, "spinbox_music_max");
+        row(1, "spinbox_mike_max");
+        row(2, "spinbox_effect_max");
+        row(3, "spinbox_cent_max");
+        row(4, "spinbox_surround_max");
+        row(5, "spinbox_sub_max");
+        row(6, "comboBox_music_line_input_select");
+        row(7, "comboBox_music_start");
+        row(8, "comboBox_music_spdif");
+        row(9, "spinbox_music_check_threshold");
+        row(10, "spinbox_music_check_time");
+        row(11, "spinbox_mike_check_threshold");
+        row(12, "spinbox_mike_check_time");
+        row(13, "spinbox_sub_sing");
+        row(14, "spinbox_sub_dance");
+        row(15, "comboBox_sub_mode");
+        row(16, "comboBox_program_select");
+        row(17, "comboBox_init_effect");
+        row(20, "spinbox_AGC_Attack_gain");
+        row(21, "spinbox_AGC_decay_gain");
+        row(22, "spinbox_AGC_bigsig_thre");
+        row(23, "spinbox_AGC_lowsig_thre");
+        row(24, "spinbox_AGC_nosig_thre");
+        row(25, "slider_agc_att");
+        row(25, "spinbox_AGC_attack_time");
+        row(26, "slider_agc_decay");
+        row(26, "spinbox_AGC_decay_time");
+        row(27, "comboBox_sub_vol_by_music");
+        row(28, "spinbox_mike_peq_gain");
+        row(29, "spinbox_music_peq_gain");
+    }
+
+    void rangesAreTheControls()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, control);
+        // A box's shown range as codes, by its byte's conversion.
+        static const QMap<int, int> zeros = {{3, -30}, {9, -30}, {11, -30}, {22, -61}, {23, -61}, {24, -61}};
+        FormDeviceSetup fresh; // no maxima announced yet
+        QWidget* w = fresh.findChild<QWidget*>(control);
+        QVERIFY(w);
+        int low = 0;
+        int high = 0;
+        if (auto* raw = qobject_cast<CRawDoubleSpinBox*>(w)) {
+            low = raw->rawOf(raw->minimum());
+            high = raw->rawOf(raw->maximum());
+        } else if (auto* box = qobject_cast<QSpinBox*>(w)) {
+            low = box->minimum() - zeros.value(index);
+            high = box->maximum() - zeros.value(index);
+        } else if (auto* slider = qobject_cast<QSlider*>(w)) {
+            low = slider->minimum();
+            high = slider->maximum();
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            high = list->count() - 1;
+        }
+        const SetupBlock::ByteRange range = SetupBlock::range(index);
+        QCOMPARE(int(range.min), low);
+        QCOMPARE(int(range.max), high);
+    }
+
     void aFileShowsWhatItHolds()
     {
         FileFixture files;
@@ -187,18 +375,18 @@ private slots:
         files.pick("in.dvf");
         QTest::mouseClick(find<QPushButton>("btnopen"), Qt::LeftButton);
         QCOMPARE(raw("spinbox_mike_max")->value(), 6.0);
-        QCOMPARE(find<QComboBox>("comboBox_sub_mode")->currentIndex(), -1);
+        QCOMPARE(find<QComboBox>("comboBox_sub_mode")->currentIndex(), 1);
         QCOMPARE(raw("spinbox_mike_peq_gain")->value(), 8.7);
         QCOMPARE(raw("spinbox_music_peq_gain")->value(), 6.0);
         QVERIFY(find<QCheckBox>("checkBox_auto_lock")->isChecked());
 
-        // Saved again as the page holds it: 7 and 5, not clamped.
+        // Saved again as the page holds it: clamped.
         files.pick("out.dvf");
         QTest::mouseClick(find<QPushButton>("btnsave"), Qt::LeftButton);
         const QByteArray saved = files.read("out.dvf");
         QCOMPARE(saved.size(), 42);
-        QCOMPARE(int(saved[15]), 7);
-        QCOMPARE(int(saved[18]), 5);
+        QCOMPARE(int(saved[15]), 1);
+        QCOMPARE(int(saved[18]), 1);
         QCOMPARE(int(saved[1]), 32);
     }
 
@@ -409,7 +597,7 @@ private slots:
         unitSends(unit);
         QCOMPARE(int(g_pTop->replyArrived), 100);
         QCOMPARE(bytes(page->setupBlock()), unit);
-        QCOMPARE(bytes(page->block()), startWith({{0, 10}, {1, 32}, {18, 5}, {22, 30}, {29, 20}}));
+        QCOMPARE(bytes(page->block()), startWith({{0, 10}, {1, 32}, {18, 1}, {22, 30}, {29, 20}}));
         QCOMPARE(raw("spinbox_music_max")->value(), -20.0);
         QVERIFY(find<QCheckBox>("checkBox_auto_lock")->isChecked());
         QCOMPARE(find<QSpinBox>("spinbox_AGC_bigsig_thre")->value(), 15); // not shown from the block

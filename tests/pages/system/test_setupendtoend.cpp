@@ -3,16 +3,19 @@
 #include <QPushButton>
 
 #include "controls/rawspinbox.h"
+#include "device/codetables.h"
 #include "device/idevice.h"
 #include "device/idispwidget.h"
 #include "emulatedapp.h"
 #include "filefixture.h"
 #include "pages/system/formdevicesetup.h"
+#include "pages/system/formsystemsetup.h"
 #include "shell/formtoolbutton.h"
 #include "shell/widgetdevice.h"
 
-// The device setup page in the real program, against an emulated unit on a
-// pseudo-terminal: connect, edit, save and reload the setup file.
+// The setup pages in the real program, against an emulated unit on a
+// pseudo-terminal: connect, edit, save and reload the setup file; download
+// the code tables the unit gave.
 class TestSetupEndToEnd : public QObject
 {
     Q_OBJECT
@@ -70,7 +73,10 @@ private slots:
         files.pick("unit.dvf");
         QTest::mouseClick(page->findChild<QPushButton*>("btnsave"), Qt::LeftButton);
         QByteArray file = files.read("unit.dvf");
-        QCOMPARE(file, QByteArray(1, 20) + QByteArray(41, '\0'));
+        // The unit's zeros as the page holds them: each within its range
+        // (the AGC thresholds from 1, its times from 2).
+        QCOMPARE(file, QByteArray(1, 20) + QByteArray(21, '\0') + QByteArray::fromHex("0101010202")
+                           + QByteArray(15, '\0'));
         file[3] = 25;
         files.write("unit.dvf", file);
         QTest::mouseClick(page->findChild<QPushButton*>("btnopen"), Qt::LeftButton);
@@ -81,6 +87,33 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(requestsOf(GROUP_SETUP).size(), 1);
         QCOMPARE(files.shown.size(), 0);
+    }
+
+    // The emulated unit's code tables are the system setup page's start
+    // tables, distinct codes: after the connect has read them, both
+    // downloads ("更新编码") send them back, with no word of clashing codes.
+    void codeTablesReadAtConnectDownload()
+    {
+        FileFixture files;
+        if (!g_pTop->device->isOnline())
+            QTest::mouseClick(m_app.window()->container()->form().formtoolbutton->connectButton(), Qt::LeftButton);
+        QCOMPARE(g_pTop->device->isOnline(), 1);
+        QVERIFY(!requestsOf(CMD_READ_IR_CODES).isEmpty());
+        QVERIFY(!requestsOf(CMD_READ_RS232_CODES).isEmpty());
+        const IrCodeTable irStart = CodeTables::irStart();
+        const QByteArray ir(reinterpret_cast<const char*>(irStart.data()), IR_CODE_TABLE_SIZE);
+        const Rs232CodeTable rs232Start = CodeTables::rs232Start();
+        const QByteArray rs232(reinterpret_cast<const char*>(rs232Start.data()), RS232_CODE_TABLE_SIZE);
+
+        FormSystemSetup* page = m_app.window()->container()->form().formsystemsetup;
+        page->findChild<QPushButton*>("btn_down")->click();
+        page->findChild<QPushButton*>("btn_down_rs232")->click();
+        QCOMPARE(files.lastBox(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(CMD_WRITE_RS232_CODES).size(), 1, 5000);
+        QCOMPARE(requestsOf(CMD_WRITE_IR_CODES).size(), 1);
+        // The unit keeps its own last five bytes of the infrared table.
+        QCOMPARE(requestsOf(CMD_WRITE_IR_CODES).first().payload, ir.left(53) + QByteArray(5, '\xff'));
+        QCOMPARE(requestsOf(CMD_WRITE_RS232_CODES).first().payload, rs232);
     }
 };
 
