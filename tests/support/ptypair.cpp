@@ -28,7 +28,8 @@ PtyPair::PtyPair()
     }
     m_master = master;
     m_slave = slave;
-    m_path = QString::fromLocal8Bit(name);
+    m_path = QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(slave);
+    m_device = QString::fromLocal8Bit(name);
 }
 
 PtyPair::~PtyPair()

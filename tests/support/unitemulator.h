@@ -122,8 +122,10 @@ public:
     UnitEmulator& operator=(const UnitEmulator&) = delete;
 
     bool isValid() const { return m_pty.isValid(); }
-    // Slave device path: the serial port kdsp opens.
+    // Slave path: the serial port kdsp opens (see PtyPair::slavePath).
     QString portPath() const { return m_pty.slavePath(); }
+    // The slave's device, for people to read.
+    QString deviceName() const { return m_pty.deviceName(); }
 
     // ---- answer table ----
     void setReply(quint8 cmd, const EmulatedReply& reply);

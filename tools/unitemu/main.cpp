@@ -2,7 +2,9 @@
 //
 //   kdsp-unitemu [-v] [--silent]
 //
-// Prints the pty's device path; start kdsp with KDSP_PORTS set to it.
+// Prints the pty's device and the path to start kdsp with (in KDSP_PORTS):
+// one that goes away with the emulator, so a kdsp left running after it
+// never reaches another pty that inherits the device's number.
 
 #include "device/protocolmessage.h"
 #include "unitemulator.h"
@@ -57,7 +59,8 @@ int main(int argc, char* argv[])
         unit.loadPlausibleUnit();
 
     const QByteArray path = unit.portPath().toLocal8Bit();
-    std::printf("Emulated unit (%s) on %s\n", silent ? "silent" : "product code 10", path.constData());
+    std::printf("Emulated unit (%s) on %s\n", silent ? "silent" : "product code 10",
+                unit.deviceName().toLocal8Bit().constData());
     std::printf("Run kdsp against it with:\n  KDSP_PORTS=%s ./kdsp\n", path.constData());
     std::printf("Ctrl-C stops the emulator.\n");
     std::fflush(stdout);
