@@ -297,6 +297,9 @@ void CConnectFlow::run()
     if (!device() || !g_pTop->serialPort || !g_pTop->searcher)
         return;
     m_running = true;
+    // Only this press's log-on counts: a unit logged off since an earlier
+    // press is not this one's to log off when the window closes.
+    m_logOnSent = false;
     press();
     if (isClosing())
         stoppedEnd();

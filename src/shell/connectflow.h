@@ -108,6 +108,7 @@ private:
     int m_foundPort = 0;
     bool m_cursorSet = false;
     bool m_running = false;
-    // A log-on was sent and no log-off since: the unit may count as logged on.
+    // This press sent a log-on and no log-off since: the unit may count as
+    // logged on.
     bool m_logOnSent = false;
 };

@@ -138,6 +138,8 @@ private:
     // The unit on COM2 behind a silent COM1; the unit answers like a real one.
     void setUpUnitBehindSilentPort();
     void press();
+    // Logs the unit off and closes the main port without the flow.
+    void logOffBehindTheFlow();
     QPushButton* connectButton() const { return m_bar->connectButton(); }
     bool mainPortOpen() const
     {
@@ -210,7 +212,7 @@ void TestConnectFlow::init()
     });
 }
 
-void TestConnectFlow::cleanup()
+void TestConnectFlow::logOffBehindTheFlow()
 {
     IDEVICE* dev = g_pTop->device;
     if (dev->isOnline()) {
@@ -223,6 +225,11 @@ void TestConnectFlow::cleanup()
         auto lock = g_pTop->lockPort();
         g_pTop->serialPort->close();
     }
+}
+
+void TestConnectFlow::cleanup()
+{
+    logOffBehindTheFlow();
     m_boxes.reset();
     m_unit.reset();
     m_silent.reset();
@@ -419,7 +426,7 @@ void TestConnectFlow::ends()
         QVERIFY(m_unit->waitForRequests(int(expected.size()), 5000));
         QTest::qWait(300); // nothing more follows
         QCOMPARE(describe(m_unit->requests()), describe(expected));
-        QCOMPARE(m_silent->requests().size(), 1);
+        QCOMPARE(describe(m_silent->requests()), describe(QList<Frame>{{CMD_PROBE, {}}}));
     }
 
     QTRY_COMPARE(dev->isOnline(), 0);
@@ -548,50 +555,66 @@ void TestConnectFlow::toolBarIgnoresPressesDuringLongReads()
 
 void TestConnectFlow::closingStopsTheFlowAndLogsOff_data()
 {
+    // The window closes as this request reaches the line (the probe: the
+    // silent port's), while the flow waits for the answer.
+    QTest::addColumn<int>("closeOn");
     QTest::addColumn<int>("unitFrames"); // of the log-on and reads, before the log-off
     QTest::addColumn<bool>("logsOff");
-    QTest::newRow("searching") << 0 << false;
-    QTest::newRow("logging on") << 1 << true;
-    QTest::newRow("reading blocks") << 2 << true;
+    QTest::newRow("searching") << int(CMD_PROBE) << 0 << false;
+    QTest::newRow("logging on") << int(CMD_CONNECT) << 1 << true;
+    QTest::newRow("reading blocks") << int(CMD_READ_DEVICE_SETUP) << 2 << true;
 }
 
 // The window closes while the flow waits: the flow stops there, asks for
 // nothing more and leaves the unit logged off.
 void TestConnectFlow::closingStopsTheFlowAndLogsOff()
 {
+    QFETCH(int, closeOn);
     QFETCH(int, unitFrames);
     QFETCH(bool, logsOff);
     setUpUnitBehindSilentPort();
-    CMainWindow* window = m_window.get();
-    const QLatin1String stage(QTest::currentDataTag());
-    if (stage == QLatin1String("logging on")) {
-        // Closed while the flow waits for the log-on reply.
-        m_unit->setHandler(CMD_CONNECT, [window](const EmulatedRequest&) {
-            QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
-            return EmulatedReply::withData(connectReply(10));
-        });
-    } else {
-        const int closeAt = stage == QLatin1String("searching") ? 1 : 10;
-        m_onProgress = [window, closeAt](int v) {
-            if (v == closeAt)
-                window->close();
-        };
+    const bool searching = closeOn == CMD_PROBE;
+    if (searching) {
+        // An earlier press logged on, and the unit was logged off since
+        // without the flow: that log-on is not this press's to undo.
+        press();
+        QCOMPARE(g_pTop->device->isOnline(), 1);
+        logOffBehindTheFlow();
+        m_unit->clearReceived();
+        m_silent->clearReceived();
     }
+    // The answer goes out once the window has closed.
+    const EmulatedReply answer = closeOn == CMD_CONNECT ? EmulatedReply::withData(connectReply(10))
+        : closeOn == CMD_READ_DEVICE_SETUP             ? EmulatedReply::withData(pattern(33, 1))
+                                                       : EmulatedReply::none();
+    CMainWindow* window = m_window.get();
+    (searching ? m_silent : m_unit)->setHandler(quint8(closeOn), [window, answer](const EmulatedRequest&) {
+        QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::BlockingQueuedConnection);
+        return answer;
+    });
 
     press();
     QVERIFY(!window->isVisible());
 
-    QList<Frame> expected{{CMD_PROBE, {}}};
+    QList<Frame> expected;
+    if (!searching)
+        expected << Frame{CMD_PROBE, {}};
     expected << logOnAndReads().mid(0, unitFrames);
     if (logsOff)
         expected << Frame{CMD_DISCONNECT, {}};
     QVERIFY(m_unit->waitForRequests(int(expected.size()), 5000));
     QTest::qWait(300); // nothing more follows
-    QCOMPARE(describe(m_unit->requests()), describe(expected));
+    QList<EmulatedRequest> got = m_unit->requests();
+    // The search may have moved on to the unit before the close called it off.
+    if (searching && !got.isEmpty() && got.first().cmd == CMD_PROBE)
+        got.removeFirst();
+    QCOMPARE(describe(got), describe(expected));
+    QCOMPARE(describe(m_silent->requests()), describe(QList<Frame>{{CMD_PROBE, {}}}));
     QVERIFY(m_shown.isEmpty());
     QCOMPARE(g_pTop->device->isOnline(), 0);
     QVERIFY(!mainPortOpen());
-    QVERIFY(connectButton()->styleSheet().contains(QStringLiteral(":/z9/Z9/btn_online_1.png")));
+    if (logsOff) // the log-off gives the button back its look
+        QVERIFY(connectButton()->styleSheet().contains(QStringLiteral(":/z9/Z9/btn_online_1.png")));
 }
 
 void TestConnectFlow::terminationSignalClosesAndLogsOff_data()
