@@ -136,9 +136,9 @@ private slots:
         QWidget* w = find(control);
         const QPoint at = w == box ? upArrowOf(box) : QPoint(fader->width() - 3, fader->height() / 2);
         QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::qWait(1000);
+        // Held, the control steps on by itself.
+        QTRY_VERIFY2(fader->value() > (w == box ? 1 : 10), qPrintable(QString::number(fader->value())));
         QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
-        QVERIFY2(fader->value() > (w == box ? 1 : 10), qPrintable(QString::number(fader->value())));
         QCOMPARE(int(box->raw()), fader->value());
         rig->tick(3);
         const QStringList sent = rig->takeSent();
@@ -154,11 +154,13 @@ private slots:
         QTest::mouseClick(combo, Qt::LeftButton);
         QAbstractItemView* view = combo->view();
         QTRY_VERIFY(view->isVisible());
-        // A release right after the pop-up opened is taken as the opening click's.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // A release too soon after the pop-up opened is taken as the opening
+        // click's: the operator clicks the item again until the pop-up takes it.
         const QRect item = view->visualRect(view->model()->index(2, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
-        QTRY_VERIFY(!view->isVisible());
+        QTRY_VERIFY([&] {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+            return !view->isVisible();
+        }());
         QCOMPARE(combo->currentIndex(), 2);
         rig->tick(3);
         QCOMPARE(rig->takeSent(), QStringList{"40: 05 02"});

@@ -3,7 +3,8 @@
 //
 // Once the event loop runs it logs on with the connect button (except for
 // the loop "connect") and prints "ready". On "go" it starts the long
-// operation named by KDSP_CLOSING_LOOP; on "close" it closes the main window.
+// operation named by KDSP_CLOSING_LOOP; on "close", or when its standard
+// input ends, it closes the main window.
 // File dialogs answer KDSP_CLOSING_FILE, message boxes Yes (or OK), the
 // equaliser's reset question its Yes button.
 
@@ -96,11 +97,19 @@ void startLoop(const QString& loop)
     }
 }
 
-void onCommand()
+void onCommand(QSocketNotifier* commands)
 {
     char bytes[64];
     const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-    if (n <= 0)
+    if (n == 0) {
+        // The test driving this child is gone: end as on "close" instead of
+        // running on, woken by the closed stream over and over.
+        commands->setEnabled(false);
+        if (CMainWindow* window = mainWindow())
+            window->close();
+        return;
+    }
+    if (n < 0)
         return;
     const QByteArray command(bytes, int(n));
     if (command.contains("close")) {
@@ -120,7 +129,7 @@ void drive()
     });
     setFileHandler([](const FileRequest&) { return qEnvironmentVariable("KDSP_CLOSING_FILE"); });
     auto* commands = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
-    QObject::connect(commands, &QSocketNotifier::activated, [] { onCommand(); });
+    QObject::connect(commands, &QSocketNotifier::activated, [commands] { onCommand(commands); });
 
     if (qEnvironmentVariable("KDSP_CLOSING_LOOP") != QLatin1String("connect")) {
         click("btnConnect");

@@ -47,7 +47,7 @@ private slots:
 
         auto hideSetupPage = m_rig.showSection(section, setupPage);
         // The tick lays the section out (and sets the window's height).
-        QTest::qWait(2 * CMainWindow::kTickMs);
+        QVERIFY(m_rig.waitForTicks(2));
 
         const FormToolButton* bar = m_rig.window()->container()->form().formtoolbutton;
         auto* start = bar->findChild<QPushButton*>(QStringLiteral("btnConnect"));

@@ -218,7 +218,7 @@ private slots:
                 tabs->setCurrentIndex(0);
         });
         // The ticks set the texts and lay the section out.
-        QTest::qWait(3 * CMainWindow::kTickMs);
+        QVERIFY(m_rig.waitForTicks(3));
         m_rig.window()->grab();
 
         const QStringList faults = cutTexts(m_rig.window());

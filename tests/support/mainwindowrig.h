@@ -66,6 +66,24 @@ public:
 
     QTabWidget* systemSetupTabs() const { return m_window->findChild<QTabWidget*>(QStringLiteral("setuptabWidget")); }
 
+    // Waits until the window's timer has ticked `count` times more: the
+    // ticks set the pages' texts and lay the sections out. False when it
+    // does not tick.
+    static bool waitForTicks(int count)
+    {
+        struct TickCounter : IDISPWIDGET {
+            void refresh(int, int, int) override {}
+            void timeOut() override { ++ticks; }
+            int ticks = 0; // the ticks come on the GUI thread
+        } counter;
+        // Registered last, it counts a tick once every page has had it.
+        IDEVICE* device = g_pTop->device;
+        device->addDispWidget(&counter);
+        const bool ticked = QTest::qWaitFor([&counter, count] { return counter.ticks >= count; }, 10000);
+        device->removeDispWidget(&counter);
+        return ticked;
+    }
+
     // Shows a section by its button and, for setupPage >= 0, that setup page
     // over it. The same request that shows a setup page takes it away, so
     // the guard returned sends it again: the next case starts from the
