@@ -24,8 +24,8 @@ public:
     virtual bool removeListener(IProtocolEvent* listener) = 0;
     // Queues a message allocated with `new`; ownership passes to the engine.
     // With 12 messages already waiting the message is deleted at once, with no
-    // report and no listener call.
-    virtual void post(ProtocolMessage* message) = 0;
+    // listener call, and the result is false: the sender reports it.
+    virtual bool post(ProtocolMessage* message) = 0;
     // Queues a message that must go out: every message still waiting is
     // deleted first (unsent, with no listener call), so it is never refused.
     // The one in transaction finishes first.

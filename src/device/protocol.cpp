@@ -69,10 +69,10 @@ bool CProtocol::removeListener(IProtocolEvent* listener)
     return true;
 }
 
-void CProtocol::post(ProtocolMessage* message)
+bool CProtocol::post(ProtocolMessage* message)
 {
     if (!message)
-        return;
+        return false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         if (static_cast<int>(m_queue.size()) < kMaxQueued && !m_stop) {
@@ -83,10 +83,11 @@ void CProtocol::post(ProtocolMessage* message)
         }
     }
     if (message) {
-        delete message; // refused: no report, no listener call
-        return;
+        delete message; // refused: no listener call
+        return false;
     }
     m_wake.notify_one();
+    return true;
 }
 
 void CProtocol::postDroppingQueued(ProtocolMessage* message)

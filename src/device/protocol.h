@@ -55,7 +55,7 @@ public:
     ISerialPort* serialPort() const override;
     void addListener(IProtocolEvent* listener) override;
     bool removeListener(IProtocolEvent* listener) override;
-    void post(ProtocolMessage* message) override;
+    bool post(ProtocolMessage* message) override;
     void postDroppingQueued(ProtocolMessage* message) override;
 
     // The port mutex, held by the worker for each send attempt. Code that

@@ -97,8 +97,8 @@ void CRemoteDevice::post(quint8 cmd, const quint8 *payload, int len, int replyLe
     if (IPROTOCOL *engine = m_engine.load()) {
         if (gate == Gate::AheadOfQueue)
             engine->postDroppingQueued(m);
-        else
-            engine->post(m);
+        else if (!engine->post(m))
+            reportRefused(cmd);
     } else {
         delete m;
     }

@@ -295,6 +295,9 @@ private:
     void sendStoredBand(int ch, int band);
     void showText(const QString &text);
     void showDots();
+    // A message the full queue refused never reaches the unit: a transfer
+    // says so as a failed one would.
+    void reportRefused(quint8 cmd);
     bool chineseTexts();
 
     std::atomic<ICommStatus *> m_status{nullptr};

@@ -58,6 +58,12 @@ void CRemoteDevice::showDots()
     showText(sentText(chineseTexts()) + QString(m_dots + 1, QLatin1Char('.')));
 }
 
+void CRemoteDevice::reportRefused(quint8 cmd)
+{
+    if (isTransfer(cmd))
+        showText(failedText(chineseTexts()));
+}
+
 void CRemoteDevice::onMessage(ProtocolMessage *message)
 {
     if (!message)

@@ -386,7 +386,8 @@ void TestProtocol::thirteenthQueuedMessageIsDropped()
         link.engine.post(makeMessage(GROUP_MAIN, QByteArray::fromHex("6300"), 0, kReplyTimeoutMs)); // in transaction
         QTRY_COMPARE_WITH_TIMEOUT(link.engine.queuedCount(), 0, kGenerousWaitMs);
         for (int i = 0; i < 13; ++i)
-            link.engine.post(makeMessage(GROUP_MUSIC, QByteArray(1, char(i)) + '\x01', 0, kReplyTimeoutMs));
+            QCOMPARE(link.engine.post(makeMessage(GROUP_MUSIC, QByteArray(1, char(i)) + '\x01', 0, kReplyTimeoutMs)),
+                     i < CProtocol::kMaxQueued);
         QCOMPARE(link.engine.queuedCount(), CProtocol::kMaxQueued);
         QCOMPARE(link.unit.requestCount(), 0); // the worker waits for the port
     }

@@ -248,6 +248,25 @@ private slots:
         QCOMPARE(link.device.isOnline(), 1);
     }
 
+    // A write the full queue refuses never reaches the unit and says so at
+    // once; the queued ones go out and report as usual.
+    void refusedByAFullQueue()
+    {
+        Link link;
+        {
+            auto portLock = link.engine.lockPort(); // the worker waits with the first write
+            link.device.setDeviceSetupByte(4, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(link.engine.queuedCount(), 0, kGenerousWaitMs);
+            for (int i = 1; i <= CProtocol::kMaxQueued + 1; ++i)
+                link.device.setDeviceSetupByte(4, i);
+            QCOMPARE(link.status.texts(), failed(1));
+        }
+        QVERIFY2(link.shows(failed(1) << sent(CProtocol::kMaxQueued + 1)),
+                 qPrintable(link.status.texts().join(QStringLiteral(" | "))));
+        QCOMPARE(link.unit->requestCount(), CProtocol::kMaxQueued + 1);
+        QCOMPARE(int(link.unit->requests().last().payload.at(1)), CProtocol::kMaxQueued);
+    }
+
     // The unit goes away (its line closed for good) while the link is up:
     // the writes after it fail on the line and say so, and the link stays
     // up until the operator logs off.

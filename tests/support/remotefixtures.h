@@ -59,7 +59,7 @@ public:
     ISerialPort* serialPort() const override { return m_port; }
     void addListener(IProtocolEvent* listener) override { m_listeners.append(listener); }
     bool removeListener(IProtocolEvent* listener) override { return m_listeners.removeOne(listener); }
-    void post(ProtocolMessage* m) override
+    bool post(ProtocolMessage* m) override
     {
         PostedMessage p;
         p.cmd = m->cmd;
@@ -80,7 +80,7 @@ public:
         }
         if (!unit || !listener) {
             delete m;
-            return;
+            return true;
         }
         // Finished as the real engine finishes it: with the unit's reply, or
         // failed without one, handed over on a worker thread.
@@ -91,6 +91,7 @@ public:
             m->reply[i] = quint8(reply->at(i));
         std::thread worker([listener, m] { listener->onMessage(m); });
         worker.join();
+        return true;
     }
 
     // Nothing ever waits here, so there is nothing to drop; counted apart.
