@@ -87,6 +87,7 @@ void CCurveWidget::mousePressEvent(QMouseEvent* event)
         return;
     // Bringing it to the front is the page's answer (activatePoint).
     m_pressedPoint = point;
+    m_grabOffset = event->position().toPoint() - QPoint(point->x, point->y);
     point->active = 1;
     emit hoverActived(point);
 }
@@ -95,8 +96,10 @@ void CCurveWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressedPoint)
         return;
-    // No bounds here: the page maps the position into the table's range.
-    const QPoint pos = event->position().toPoint();
+    // The marker keeps where it was taken hold of, so a drag moves it only
+    // along the way the pointer went. No bounds here: the page maps the
+    // position into the table's range.
+    const QPoint pos = event->position().toPoint() - m_grabOffset;
     m_pressedPoint->x = pos.x();
     m_pressedPoint->y = pos.y();
     emit hoverMoved(m_pressedPoint);

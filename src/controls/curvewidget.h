@@ -52,5 +52,6 @@ private:
     QList<IAUDIOCURVE*> m_curves;
     QList<CHoverPoint*> m_points;
     CHoverPoint* m_pressedPoint = nullptr;
+    QPoint m_grabOffset; // press position less the pressed marker's centre
     bool m_pointsHidden = false;
 };

@@ -84,14 +84,6 @@ int dbToGainCode(double db)
     return kGainCodeZeroDb + truncToInt(10.0 * db);
 }
 
-int tableIndexAtX(int x, int width, int lastIndex)
-{
-    if (width <= 1)
-        return 0;
-    const double idx = static_cast<double>(x) * kFrequencyLastIndex / (width - 1);
-    return std::clamp(truncToInt(idx), 0, std::max(lastIndex, 0));
-}
-
 double levelAtY(int y, int height)
 {
     if (height <= 1)
@@ -108,14 +100,41 @@ CCoordinateCalculator::~CCoordinateCalculator() = default;
 
 int CCoordinateCalculator::freqToX(double hz) const
 {
+    return positionToX(freqToIndex(hz));
+}
+
+int CCoordinateCalculator::positionToX(int position) const
+{
     const int lo = freqToIndex(m_freqMin);
     const int hi = freqToIndex(m_freqMax);
-    const int i = freqToIndex(hz);
     // Both ends of the range can fall on one table index: no scale to speak of.
     if (hi == lo)
         return m_offsetX;
     const double scale = static_cast<double>(m_width) / (hi - lo);
-    return truncToInt((i - lo) * scale + m_offsetX);
+    return truncToInt((position - lo) * scale + m_offsetX);
+}
+
+int CCoordinateCalculator::positionAtX(int x, int lastIndex) const
+{
+    const int last = std::max(lastIndex, 0);
+    // Read back through the drawing itself, so both agree to the pixel.
+    int lo = 0, hi = last;
+    if (x <= positionToX(0))
+        return 0;
+    if (x >= positionToX(last))
+        return last;
+    // First position drawn at or right of x.
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (positionToX(mid) < x)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int right = positionToX(lo);
+    if (right == x)
+        return lo;
+    return x - positionToX(lo - 1) <= right - x ? lo - 1 : lo;
 }
 
 int CCoordinateCalculator::dbToY(double db) const

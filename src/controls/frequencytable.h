@@ -24,12 +24,6 @@ constexpr double gainCodeToDb(int code) { return (code - kGainCodeZeroDb) / 10.0
 // 150 + trunc(10 * dB), truncated toward zero as the graph's drag does.
 int dbToGainCode(double db);
 
-// Pointer position on a graph of `width` pixels (plot width + 1) to a table index,
-// trunc(x * 394 / (width - 1)), held within 0..lastIndex so a drag beyond the
-// widget stays on the table's ends. lastIndex may exceed 394 for lists that have
-// an "off" entry past the table (FrequencyHzTable has 397 entries).
-int tableIndexAtX(int x, int width, int lastIndex = kFrequencyLastIndex);
-
 // Pointer position on a graph of `height` pixels to a level: 0 dB at trunc(height / 2),
 // 36 dB over height - 1 pixels, limited to -15 .. +12 dB (the band gain range).
 double levelAtY(int y, int height);
@@ -61,6 +55,15 @@ public:
     virtual void setDbRange(double low, double high);
     virtual void setSize(int width, int height);
     virtual void setOffset(int x, int y);
+
+    // x of a table position, as freqToX draws it; positions past 394 continue
+    // the scale (crossover lists have "off" entries past the table).
+    int positionToX(int position) const;
+    // The table position drawn nearest x (ties to the lower one), held within
+    // 0..lastIndex. On a plot at least 394 pixels wide every position's own
+    // pixel reads back as that position, so a point is never moved by being
+    // picked up where it is drawn.
+    int positionAtX(int x, int lastIndex = kFrequencyLastIndex) const;
 
     double freqMin() const { return m_freqMin; }
     double freqMax() const { return m_freqMax; }

@@ -142,18 +142,21 @@ void TestCurveWidget::pressPicksFrontMarkerAndDragFollows()
     press(&w, QPoint(105, 50));
     QCOMPARE(actived.at(1).at(0).value<CHoverPoint*>(), &b);
 
-    // The pressed marker follows exactly, also beyond the widget.
-    move(&w, QPoint(300, 120));
-    QCOMPARE(QPoint(b.x, b.y), QPoint(300, 120));
+    // The pressed marker follows the pointer's way, also beyond the widget,
+    // keeping where it was taken: pressed 5 pixels left of its centre.
+    move(&w, QPoint(105, 120));
+    QCOMPARE(QPoint(b.x, b.y), QPoint(110, 120)); // straight down: x kept
+    move(&w, QPoint(300, 50));
+    QCOMPARE(QPoint(b.x, b.y), QPoint(305, 50));
     move(&w, QPoint(-40, 500));
-    QCOMPARE(QPoint(b.x, b.y), QPoint(-40, 500));
-    QCOMPARE(moved.count(), 2);
-    QCOMPARE(moved.at(1).at(0).value<CHoverPoint*>(), &b);
+    QCOMPARE(QPoint(b.x, b.y), QPoint(-35, 500));
+    QCOMPARE(moved.count(), 3);
+    QCOMPARE(moved.at(2).at(0).value<CHoverPoint*>(), &b);
 
     release(&w, QPoint(-40, 500));
     QCOMPARE(w.pressedPoint(), nullptr);
     move(&w, QPoint(10, 10));
-    QCOMPARE(moved.count(), 2);
+    QCOMPARE(moved.count(), 3);
     QCOMPARE(QPoint(a.x, a.y), QPoint(100, 50));
 }
 

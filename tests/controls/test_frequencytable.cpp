@@ -24,6 +24,7 @@ private slots:
     void rangesIgnoreEmptyOrReversed();
     void dragPositions_data();
     void dragPositions();
+    void drawnPositionsReadBack();
     void dragLevels_data();
     void dragLevels();
 };
@@ -198,14 +199,19 @@ void TestFrequencyTable::dragPositions_data()
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("lastIndex");
     QTest::addColumn<int>("index");
-    // Graph widget 920 wide: 394 indexes over 919 pixels.
+    // Graph widget 920 wide: 394 positions over 919 pixels, 2.33 pixels each.
     QTest::newRow("left edge") << 0 << 394 << 0;
     QTest::newRow("right edge") << 919 << 394 << 394;
-    QTest::newRow("middle truncates") << 460 << 394 << 197; // 197.21
+    QTest::newRow("position 1's own pixel") << 2 << 394 << 1; // 0.86 by the pixel ratio alone
+    QTest::newRow("between 0 and 1, nearer neither") << 1 << 394 << 0;
+    QTest::newRow("middle, between 197 and 198") << 460 << 394 << 197;
+    QTest::newRow("position 128's pixel") << 298 << 394 << 128;
+    QTest::newRow("nearer the right") << 862 << 394 << 370; // 369 at 860, 370 at 863
     QTest::newRow("left of widget") << -40 << 394 << 0;
     QTest::newRow("right of widget") << 1500 << 394 << 394;
     QTest::newRow("right, past the table") << 1500 << 395 << 395;
-    QTest::newRow("just past the edge") << 920 << 395 << 394; // 394.43
+    QTest::newRow("just past the edge") << 919 << 395 << 394; // 394 drawn at 918, 395 at 921
+    QTest::newRow("the off end's pixel") << 921 << 395 << 395;
 }
 
 void TestFrequencyTable::dragPositions()
@@ -213,7 +219,27 @@ void TestFrequencyTable::dragPositions()
     QFETCH(int, x);
     QFETCH(int, lastIndex);
     QFETCH(int, index);
-    QCOMPARE(tableIndexAtX(x, 920, lastIndex), index);
+    CCoordinateCalculator calc;
+    calc.setSize(919, 199);
+    QCOMPARE(calc.positionAtX(x, lastIndex), index);
+}
+
+// Every position read back at the pixel it is drawn at, on the graph's real
+// plot, on the scale as built, and past the table's end.
+void TestFrequencyTable::drawnPositionsReadBack()
+{
+    for (int width : {919, 394, 1200}) {
+        CCoordinateCalculator calc;
+        calc.setSize(width, 199);
+        for (int i = 0; i <= 396; ++i) {
+            const int x = calc.positionToX(i);
+            if (i <= kFrequencyLastIndex)
+                QCOMPARE(x, calc.freqToX(calc.indexToFreq(i)));
+            if (calc.positionAtX(x, 396) != i)
+                QFAIL(qPrintable(QStringLiteral("width %1: position %2 drawn at x %3 reads back as %4")
+                                     .arg(width).arg(i).arg(x).arg(calc.positionAtX(x, 396))));
+        }
+    }
 }
 
 void TestFrequencyTable::dragLevels_data()

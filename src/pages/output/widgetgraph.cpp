@@ -148,14 +148,28 @@ void CWidgetGraph::updatePointVisibility(int ch)
     ui->widgetCurve->setEnabled(parametric);
 }
 
-void CWidgetGraph::placeBandPoint(int i, double hz, double db)
+QPoint CWidgetGraph::bandPointAt(double hz, double db) const
 {
     double f = std::min(hz, kBandPointMaxHz);
     if (f < kBandPointLowHz)
         f = kBandPointLowDrawnHz;
     const double g = std::clamp(db, kBandPointBottomDb, kBandPointTopDb);
-    m_bandPoints[i].x = pointMapping().freqToX(f);
-    m_bandPoints[i].y = pointMapping().dbToY(g);
+    return QPoint(pointMapping().freqToX(f), pointMapping().dbToY(g));
+}
+
+void CWidgetGraph::placeBandPoint(int i, double hz, double db)
+{
+    const QPoint at = bandPointAt(hz, db);
+    m_bandPoints[i].x = at.x();
+    m_bandPoints[i].y = at.y();
+}
+
+double CWidgetGraph::storedCrossoverHz(int ch, bool lowPass) const
+{
+    // A list position for the channels with a list, a table index for the others.
+    const int position = lowPass ? model()->getLPFFreq(ch) : model()->getHPFFreq(ch);
+    const CrossoverList list = lowPass ? lowPassList(ch) : highPassList(ch);
+    return list.isEmpty() ? frequencyAtIndex(position) : list.at(position);
 }
 
 void CWidgetGraph::placeHandle(CHoverPoint& handle, double hz)
@@ -344,23 +358,32 @@ void CWidgetGraph::hoverPointMoved(CHoverPoint* point)
 void CWidgetGraph::dragBand(int ch, int i, const CHoverPoint& point)
 {
     IDEVICE* dev = model();
-    const int width = ui->widgetCurve->width();
-    const int height = ui->widgetCurve->height();
-    // Far past the scale is still past it: only the type rules and the
-    // scale's own ends bound the index.
-    const int raw = tableIndexAtX(point.x, width, kOffPastTableIndex);
-    int index = raw;
-    const int type = dev->getBandType(ch, i);
-    if (type == 1)
-        index = std::min(index, ch == kSubChannel ? kSubHpfMax : kShelfLowCap);
-    else if (type == 2)
-        index = std::max(index, ch == kSubChannel ? kSubHpfMax : kShelfHighFloor);
-    if (index == raw)
-        index = std::clamp(index, kBandIndexMin, kFrequencyLastIndex);
-    const int gain = dbToGainCode(levelAtY(point.y, height));
+    const int storedIndex = dev->getBandFreq(ch, i);
+    const int storedGain = dev->getBandGain(ch, i);
+    // A pixel spans more than one gain code, and the drawn point is limited to
+    // the scale: a coordinate the pointer left where the band is drawn keeps
+    // the stored value instead of reading it back.
+    const QPoint drawn = bandPointAt(frequencyAtIndex(storedIndex), gainCodeToDb(storedGain));
+    int index = storedIndex;
+    if (point.x != drawn.x()) {
+        // Far past the scale is still past it: only the type rules and the
+        // scale's own ends bound the index.
+        const int raw = pointMapping().positionAtX(point.x, kOffPastTableIndex);
+        index = raw;
+        const int type = dev->getBandType(ch, i);
+        if (type == 1)
+            index = std::min(index, ch == kSubChannel ? kSubHpfMax : kShelfLowCap);
+        else if (type == 2)
+            index = std::max(index, ch == kSubChannel ? kSubHpfMax : kShelfHighFloor);
+        if (index == raw)
+            index = std::clamp(index, kBandIndexMin, kFrequencyLastIndex);
+    }
+    const int gain = point.y == drawn.y() ? storedGain : dbToGainCode(levelAtY(point.y, ui->widgetCurve->height()));
 
     if (i != dev->getCurrentBand())
         dev->setCurrentBand(quint8(i));
+    if (index == storedIndex && gain == storedGain)
+        return; // nothing moved: nothing to store or send
     const quint8 q = quint8(dev->getBandQ(ch, i));
     CEditValue& pending = m_bandPending[ch][i];
     if (pending.pending <= 2)
@@ -375,10 +398,14 @@ void CWidgetGraph::dragBand(int ch, int i, const CHoverPoint& point)
 
 void CWidgetGraph::dragCrossover(int ch, const CHoverPoint& point, bool lowPass)
 {
+    // A handle moves only sideways. Read back at its own pixel, the high-pass
+    // would drop to the entry below: unmoved, it keeps its position.
+    if (point.x == pointMapping().freqToX(storedCrossoverHz(ch, lowPass)))
+        return;
     // The low-pass may go one past the scale, to its "off" end; the
     // high-pass to the end of the hertz table.
     const int last = lowPass ? kOffPastTableIndex : int(FrequencyHzTable.size()) - 1;
-    const int index = tableIndexAtX(point.x, ui->widgetCurve->width(), last);
+    const int index = pointMapping().positionAtX(point.x, last);
     int position = std::min(index, kFrequencyLastIndex);
     const CrossoverList list = lowPass ? lowPassList(ch) : highPassList(ch);
     if (!list.isEmpty()) {
@@ -392,6 +419,8 @@ void CWidgetGraph::dragCrossover(int ch, const CHoverPoint& point, bool lowPass)
     } else if (ch == kSubChannel) {
         position = lowPass ? std::clamp(index, kSubLpfMin, kSubLpfMax) : std::clamp(index, kSubHpfMin, kSubHpfMax);
     }
+    if (position == (lowPass ? model()->getLPFFreq(ch) : model()->getHPFFreq(ch)))
+        return;
     ++(lowPass ? m_lpfDragMark : m_hpfDragMark);
     setStoredCrossover(ch, position, lowPass);
     model()->broadcastRefresh(REFRESH_CURVE, ch, 0);

@@ -14,6 +14,7 @@
 #include "mainlink.h"
 #include "operatorinput.h"
 #include "outputrig.h"
+#include "pages/output/labeltables.h"
 #include "pages/output/widgetoutchannel.h"
 #include "shell/formchtool.h"
 #include "shell/mainwindow.h"
@@ -54,6 +55,40 @@ private:
             if (r.cmd == CMD_EQ_BAND && r.payload.size() == 8 && r.payload[0] == ch && r.payload[1] == band)
                 gain = quint8(r.payload[4]) | quint8(r.payload[5]) << 8;
         return gain;
+    }
+
+    // The payload of the last band frame the unit got for a band; empty for none.
+    QByteArray lastBandFrame(int ch, int band) const
+    {
+        QByteArray last;
+        for (const EmulatedRequest& r : m_unit.requests())
+            if (r.cmd == CMD_EQ_BAND && r.payload.size() == 8 && r.payload[0] == ch && r.payload[1] == band)
+                last = r.payload;
+        return last;
+    }
+
+    // Clicks the channel tool bar's section button; true once the model has
+    // the section's channel.
+    bool showSection(const QString& button, int ch) const
+    {
+        QTest::mouseClick(m_window->container()->form().formchtool->findChild<QPushButton*>(button), Qt::LeftButton);
+        return QTest::qWaitFor([ch] { return g_pTop->device->getCurrentChannel() == ch; });
+    }
+
+    // A band frame's channel, band, frequency and gain as the model holds them.
+    static QByteArray storedBand(int ch, int band)
+    {
+        const int freq = g_pTop->device->getBandFreq(ch, band);
+        const int gain = g_pTop->device->getBandGain(ch, band);
+        return QByteArray(1, char(ch)) + char(band) + char(freq & 0xFF) + char(freq >> 8) + char(gain & 0xFF)
+            + char(gain >> 8);
+    }
+
+    // The graph's pixel mapping at the curve widget's size.
+    void fitToCurve(CCoordinateCalculator& mapping) const
+    {
+        mapping.setDbRange(-18.0, 18.0);
+        mapping.setSize(curve()->width() - 1, curve()->height() - 1);
     }
 
     // Where a slider's handle is drawn.
@@ -117,6 +152,95 @@ private slots:
         QCOMPARE(bandFrames().size(), 1);
     }
 
+    // Pressed a little off its centre and dragged straight up, a point keeps
+    // its band's frequency on the unit; dragged sideways, its gain. Each case
+    // drags a band of its own, so that no case sees another's last sends.
+    void aGraphDragSendsOnlyWhatThePointerMoved_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("band");
+        QTest::addColumn<QPoint>("way");
+        QTest::newRow("microphone band 3, up") << "btnmike" << 2 << QPoint(0, -12);
+        QTest::newRow("microphone band 5, sideways") << "btnmike" << 4 << QPoint(-15, 0);
+        QTest::newRow("music band 4, down") << "btnmusic" << 3 << QPoint(0, 14);
+        QTest::newRow("music band 3, sideways") << "btnmusic" << 2 << QPoint(17, 0);
+    }
+
+    void aGraphDragSendsOnlyWhatThePointerMoved()
+    {
+        QFETCH(QString, section);
+        QFETCH(int, band);
+        QFETCH(QPoint, way);
+        IDEVICE* dev = g_pTop->device;
+        const int ch = section == QLatin1String("btnmike") ? 0 : 1;
+        QVERIFY(showSection(section, ch));
+        CHoverPoint* point = bandPoint(band);
+        QVERIFY(point->visible);
+        const int freq = dev->getBandFreq(ch, band);
+        const int gain = dev->getBandGain(ch, band);
+        m_unit.clearReceived();
+
+        const QPoint grip = QPoint(point->x, point->y) + QPoint(4, 3);
+        sendMouse(curve(), QEvent::MouseButtonPress, grip);
+        for (int step = 1; step <= 3; ++step)
+            sendMouse(curve(), QEvent::MouseMove, grip + way * step / 3);
+        sendMouse(curve(), QEvent::MouseButtonRelease, grip + way);
+        const bool vertical = way.x() == 0;
+        QVERIFY(vertical ? dev->getBandGain(ch, band) != gain : dev->getBandFreq(ch, band) != freq);
+        QCOMPARE(vertical ? dev->getBandFreq(ch, band) : dev->getBandGain(ch, band), vertical ? freq : gain);
+
+        QTRY_VERIFY_WITH_TIMEOUT(lastBandFrame(ch, band).startsWith(storedBand(ch, band)), 3000);
+        for (const EmulatedRequest& r : m_unit.requests()) {
+            if (r.cmd != CMD_EQ_BAND || r.payload[0] != ch || r.payload[1] != band)
+                continue;
+            const int sentFreq = quint8(r.payload[2]) | quint8(r.payload[3]) << 8;
+            const int sentGain = quint8(r.payload[4]) | quint8(r.payload[5]) << 8;
+            QCOMPARE(vertical ? sentFreq : sentGain, vertical ? freq : gain);
+        }
+    }
+
+    // The microphone's high-pass handle taken and moved only up and down:
+    // the unit gets nothing for it (a band drag after it shows the ticks ran,
+    // and the handle would have gone on the first).
+    void aHandleMovedUpAndDownSendsNothing()
+    {
+        IDEVICE* dev = g_pTop->device;
+        QVERIFY(showSection(QStringLiteral("btnmike"), 0));
+        CHoverPoint* handle = nullptr;
+        for (CHoverPoint* p : curve()->points())
+            if (p->label == QLatin1String("H"))
+                handle = p;
+        QVERIFY(handle && handle->visible);
+        CCoordinateCalculator mapping;
+        fitToCurve(mapping);
+        m_unit.clearReceived();
+        dev->setHPFFreq(0, 11);
+        QTRY_COMPARE(handle->x, mapping.freqToX(g_micHpfHz[11]));
+        auto highPassFrames = [this] {
+            QStringList out;
+            for (const EmulatedRequest& r : m_unit.requests())
+                if (r.cmd == GROUP_MIKE && r.payload.size() == 2 && r.payload[0] == 2)
+                    out << QString::fromLatin1(r.payload.toHex(' '));
+            return out;
+        };
+        QTRY_COMPARE(highPassFrames(), QStringList{"02 0b"});
+
+        const QPoint grip(handle->x, handle->y);
+        sendMouse(curve(), QEvent::MouseButtonPress, grip);
+        sendMouse(curve(), QEvent::MouseMove, grip + QPoint(0, 30));
+        sendMouse(curve(), QEvent::MouseMove, grip + QPoint(0, -20));
+        sendMouse(curve(), QEvent::MouseButtonRelease, grip + QPoint(0, -20));
+        QCOMPARE(dev->getHPFFreq(0), 11);
+
+        CHoverPoint* point = bandPoint(4);
+        const QPoint from(point->x, point->y);
+        sendMouse(curve(), QEvent::MouseButtonPress, from);
+        sendMouse(curve(), QEvent::MouseMove, from + QPoint(0, 10));
+        sendMouse(curve(), QEvent::MouseButtonRelease, from + QPoint(0, 10));
+        QTRY_VERIFY_WITH_TIMEOUT(lastBandFrame(0, 4).startsWith(storedBand(0, 4)), 3000);
+        QCOMPARE(highPassFrames(), QStringList{"02 0b"});
+    }
+
     // Each case edits a band of its own, so that no case waits for the
     // sends of another.
     void everyEditOfABandEndsInStep_data()
@@ -140,9 +264,8 @@ private slots:
         QFETCH(int, band);
         QFETCH(QString, edit);
         IDEVICE* dev = g_pTop->device;
-        QTest::mouseClick(m_window->container()->form().formchtool->findChild<QPushButton*>(section), Qt::LeftButton);
         const int ch = section == QLatin1String("btnmike") ? 0 : 1;
-        QTRY_COMPARE(dev->getCurrentChannel(), ch);
+        QVERIFY(showSection(section, ch));
 
         const QString suffix = band == 0 ? QString() : QStringLiteral("_%1").arg(band + 1);
         auto* slider = child<QSlider>(outputPage(), "sldrOutEQGain" + suffix);
@@ -151,8 +274,7 @@ private slots:
         CHoverPoint* point = bandPoint(band);
         QVERIFY(slider->isVisible() && point->visible);
         CCoordinateCalculator mapping;
-        mapping.setDbRange(-18.0, 18.0);
-        mapping.setSize(curve()->width() - 1, curve()->height() - 1);
+        fitToCurve(mapping);
         auto inStep = [&](int gain) {
             return QStringLiteral("unit %1, slider %2, box %3, graph %4")
                 .arg(lastGainSent(ch, band))

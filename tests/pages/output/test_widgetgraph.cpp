@@ -122,7 +122,7 @@ private slots:
         QTest::newRow("low shelf far left") << 1 << 1 << QPoint(0, 100) << 35 << 150;
         QTest::newRow("high shelf floor") << 1 << 2 << QPoint(0, 100) << 65 << 150;
         QTest::newRow("high shelf right end") << 1 << 2 << QPoint(919, 100) << 394 << 150;
-        QTest::newRow("microphone, +10.85 dB") << 0 << 0 << QPoint(300, 40) << 128 << 258;
+        QTest::newRow("microphone, +10.85 dB") << 0 << 0 << QPoint(300, 40) << 129 << 258;
     }
 
     void dragStoresTheBand()
@@ -140,6 +140,85 @@ private slots:
         QCOMPARE(model()->getBandFreq(channel, 2), index);
         QCOMPARE(model()->getBandGain(channel, 2), gain);
         QCOMPARE(rig->takeSent(), QStringList()); // stored, not yet sent
+    }
+
+    // Music band 4 at every index a drag can give it, and at every gain code
+    // the graph shows: a vertical drag keeps the index, a horizontal one the
+    // gain, and the pointer brought back to where the point was drawn reads
+    // that index again.
+    void aDragChangesOnlyWhatThePointerMoved()
+    {
+        const int q = model()->getBandQ(1, 3);
+        auto setBand = [&](int index, int gain) {
+            model()->loadBand(1, 3, index, gain, quint8(q));
+            rig->broadcast(REFRESH_CURVE, 1);
+        };
+        auto fail = [](const char* what, int value, int got) {
+            return qPrintable(QStringLiteral("%1 %2 became %3").arg(QLatin1String(what)).arg(value).arg(got));
+        };
+        for (int index = 35; index <= kFrequencyLastIndex; ++index) {
+            setBand(index, 150);
+            const QPoint at(point("4")->x, point("4")->y);
+            QCOMPARE(at.x(), mapping.freqToX(frequencyAtIndex(index)));
+            drag(QStringLiteral("4"), {at + QPoint(0, -25), at + QPoint(0, 30)});
+            QVERIFY2(model()->getBandFreq(1, 3) == index, fail("vertically, index", index, model()->getBandFreq(1, 3)));
+            QVERIFY(model()->getBandGain(1, 3) < 150);
+
+            const QPoint away = at + QPoint(index < 300 ? 40 : -40, 0);
+            drag(QStringLiteral("4"), {away, at});
+            QVERIFY2(model()->getBandFreq(1, 3) == index, fail("away and back, index", index, model()->getBandFreq(1, 3)));
+        }
+        for (int gain = 0; gain <= 270; ++gain) {
+            setBand(238, gain);
+            const QPoint at(point("4")->x, point("4")->y);
+            drag(QStringLiteral("4"), {at + QPoint(-30, 0), at + QPoint(50, 0)});
+            QVERIFY2(model()->getBandGain(1, 3) == gain, fail("horizontally, gain", gain, model()->getBandGain(1, 3)));
+            QCOMPARE(model()->getBandFreq(1, 3), mapping.positionAtX(at.x() + 50));
+        }
+        // Below the lowest index a drag gives, and drawn at 19.7 Hz.
+        setBand(20, 150);
+        const QPoint at(point("4")->x, point("4")->y);
+        drag(QStringLiteral("4"), {at + QPoint(0, -25)});
+        QCOMPARE(model()->getBandFreq(1, 3), 20);
+    }
+
+    // Pressed off its centre, a point dragged straight down keeps its
+    // frequency; pressed and released in place it changes and sends nothing.
+    void aPressInPlaceChangesNothing()
+    {
+        CHoverPoint* p = point("4");
+        const QPoint grip = QPoint(p->x, p->y) + QPoint(6, -4);
+        sendMouse(curve(), QEvent::MouseButtonPress, grip);
+        sendMouse(curve(), QEvent::MouseMove, grip);
+        sendMouse(curve(), QEvent::MouseButtonRelease, grip);
+        rig->tick(6);
+        QCOMPARE(rig->takeSent(), QStringList());
+        QCOMPARE(model()->getBandFreq(1, 3), 238);
+        QCOMPARE(model()->getBandGain(1, 3), 150);
+
+        sendMouse(curve(), QEvent::MouseButtonPress, grip);
+        sendMouse(curve(), QEvent::MouseMove, grip + QPoint(0, -36)); // +6.69 dB
+        sendMouse(curve(), QEvent::MouseButtonRelease, grip + QPoint(0, -36));
+        QCOMPARE(model()->getBandFreq(1, 3), 238);
+        QCOMPARE(model()->getBandGain(1, 3), 216);
+        rig->tick(6);
+        QCOMPARE(rig->takeSent(), QStringList{"20: 01 03 ee 00 d8 00 20 00"});
+    }
+
+    // The microphone's high-pass handle at every list position: a drag that
+    // does not go sideways keeps the position and sends nothing.
+    void aHandleMovedOnlyUpOrDownKeepsItsPosition()
+    {
+        select(0);
+        for (int position = 0; position < int(g_micHpfHz.size()); ++position) {
+            model()->loadHPFFreq(0, position);
+            rig->broadcast(REFRESH_HPF_FREQ, 0);
+            const QPoint at(point("H")->x, point("H")->y);
+            drag(QStringLiteral("H"), {at + QPoint(0, 40), at + QPoint(0, -30)});
+            QCOMPARE(model()->getHPFFreq(0), position);
+            rig->tick();
+            QCOMPARE(rig->takeSent(), QStringList());
+        }
     }
 
     void dragIsSentOnTheBandTicks_data()
@@ -164,7 +243,7 @@ private slots:
         rig->tick(10);
         sent = rig->takeSent();
         QCOMPARE(sent.size(), frames);
-        const int index = tableIndexAtX(460 - steps + 1, 920);
+        const int index = mapping.positionAtX(460 - steps + 1);
         QCOMPARE(sent.first(), QStringLiteral("20: 01 02 %1 00 96 00 20 00").arg(index, 2, 16, QLatin1Char('0')));
     }
 
@@ -186,16 +265,17 @@ private slots:
         QTest::addColumn<QString>("handle");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("position");
-        QTest::newRow("H at 120 Hz -> 110 Hz") << 0 << "H" << 299 << 10;
-        QTest::newRow("H right of the scale") << 0 << "H" << 2000 << 19;
-        QTest::newRow("H left of the scale") << 0 << "H" << -40 << 0;
-        QTest::newRow("L at 12500 Hz") << 0 << "L" << 861 << 1;
-        QTest::newRow("L right of the scale") << 0 << "L" << 2000 << 16;
-        QTest::newRow("L left of the scale") << 0 << "L" << -40 << 0;
-        QTest::newRow("subwoofer H, low end") << 2 << "H" << 0 << 35;
-        QTest::newRow("subwoofer H, high end") << 2 << "H" << 919 << 238;
-        QTest::newRow("subwoofer L, high end") << 2 << "L" << 919 << 274;
-        QTest::newRow("music L at 12500 Hz") << 1 << "L" << 861 << 9;
+        QTest::addColumn<int>("sent"); // none when the position stays
+        QTest::newRow("H at 120 Hz -> 110 Hz") << 0 << "H" << 298 << 10 << 1;
+        QTest::newRow("H right of the scale") << 0 << "H" << 2000 << 19 << 1;
+        QTest::newRow("H left of the scale, already there") << 0 << "H" << -40 << 0 << 0;
+        QTest::newRow("L at 12500 Hz") << 0 << "L" << 861 << 1 << 1;
+        QTest::newRow("L right of the scale") << 0 << "L" << 2000 << 16 << 1;
+        QTest::newRow("L left of the scale") << 0 << "L" << -40 << 0 << 1;
+        QTest::newRow("subwoofer H, low end, already there") << 2 << "H" << 0 << 35 << 0;
+        QTest::newRow("subwoofer H, high end") << 2 << "H" << 919 << 238 << 1;
+        QTest::newRow("subwoofer L, high end") << 2 << "L" << 919 << 274 << 1;
+        QTest::newRow("music L at 12500 Hz") << 1 << "L" << 861 << 9 << 1;
     }
 
     void handleLookups()
@@ -204,6 +284,7 @@ private slots:
         QFETCH(QString, handle);
         QFETCH(int, x);
         QFETCH(int, position);
+        QFETCH(int, sent);
         select(channel);
         // As the widget reports a drag; the hidden ones cannot be grabbed.
         CHoverPoint* p = point(handle);
@@ -214,7 +295,7 @@ private slots:
         QCOMPARE(low ? model()->getLPFFreq(channel) : model()->getHPFFreq(channel), position);
         QCOMPARE(rig->takeSent(), QStringList());
         rig->tick();
-        QCOMPARE(rig->takeSent().size(), 1); // the position, once
+        QCOMPARE(rig->takeSent().size(), sent); // the position, once
         rig->tick(3);
         QCOMPARE(rig->takeSent(), QStringList());
     }
