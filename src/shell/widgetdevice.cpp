@@ -171,6 +171,9 @@ void CWidgetDevice::setupUi()
     ui.widgetButtons = makePage<CWidgetButtons>(w3, "widgetButtons", QRect(370, 70, 16, 21));
     ui.widgetButtons->setMinimumSize(10, 10);
     ui.widgetButtons->setMaximumSize(700, 310);
+    // Its 16-pixel column shows none of its buttons but lies over a band of
+    // every section page: clicks there are the page's.
+    ui.widgetButtons->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui.QFormDeviceSetup =
         makePage<FormDeviceSetup>(ui.widgetButtons, "QFormDeviceSetup", QRect(440, 140, 141, 171));
     ui.formmainparams = makePage<FormMainParams>(w3, "formmainparams", QRect(840, 140, 21, 21));
