@@ -99,6 +99,9 @@ FormProg::FormProg(QWidget* parent)
         presets->setRowHeight(r, kRowHeight);
     }
     presets->selectRow(0);
+    // The name captions reach into the tables' top edge: clicks there are the tables'.
+    for (QWidget* caption : {static_cast<QWidget*>(ui->label), static_cast<QWidget*>(ui->label_2)})
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     hide();
 

@@ -60,6 +60,8 @@ QWidget* makePlainWidget(QWidget* parent, const char* name, const QRect& geometr
     w->setObjectName(QLatin1String(name));
     w->setGeometry(geometry);
     w->setStyleSheet(styleSheet);
+    // Pictures only: where one lies over a control, the click is the control's.
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
     return w;
 }
 
@@ -166,11 +168,17 @@ void CWidgetDevice::setupUi()
     ui.formsubvol = makePage<FormSubVol>(w3, "formsubvol", QRect(520, 90, 31, 21));
     ui.widgetInGain1 = makePage<CWidgetInGain>(w3, "widgetInGain1", QRect(580, 90, 16, 21));
     ui.widget = makePage<FormMike>(w3, "widget", QRect(630, 100, 21, 21));
+    // The test page's controls lie outside its 21-pixel square, which lies
+    // over a band's slider: clicks there are the slider's.
+    ui.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui.formsystemlocka = makePage<FormSystemLockA>(w3, "formsystemlocka", QRect(700, 110, 41, 21));
     ui.formcentervol = makePage<FormCenterVol>(w3, "formcentervol", QRect(690, 70, 16, 21));
     ui.widgetButtons = makePage<CWidgetButtons>(w3, "widgetButtons", QRect(370, 70, 16, 21));
     ui.widgetButtons->setMinimumSize(10, 10);
     ui.widgetButtons->setMaximumSize(700, 310);
+    // Its 16-pixel column shows none of its buttons but lies over a band of
+    // every section page: clicks there are the page's.
+    ui.widgetButtons->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui.QFormDeviceSetup =
         makePage<FormDeviceSetup>(ui.widgetButtons, "QFormDeviceSetup", QRect(440, 140, 141, 171));
     ui.formmainparams = makePage<FormMainParams>(w3, "formmainparams", QRect(840, 140, 21, 21));
