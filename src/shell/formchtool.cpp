@@ -1,6 +1,9 @@
 #include "shell/formchtool.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 
 #include "device/idevice.h"
@@ -20,6 +23,39 @@ FormChTool::FormChTool(QWidget* parent)
     for (QPushButton* b : {btndvd, btnmike, btnmusic, btncenter, btnsurround, btnsub})
         b->setText(QString());
     btndvd->hide();
+}
+
+void FormChTool::showEvent(QShowEvent* event)
+{
+    CPage::showEvent(event);
+    fitButtonsToPictures();
+}
+
+void FormChTool::fitButtonsToPictures()
+{
+    // The buttons overlap on the bar and draw their pictures inside
+    // transparent margins; a later button's margin would take clicks on the
+    // picture of the one beneath. Each takes the mouse only where it draws.
+    for (QPushButton* b : {btnmike, btnmusic, btncenter, btnsurround, btnsub}) {
+        b->clearMask();
+        QImage drawn(b->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        b->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        int left = drawn.width(), top = drawn.height(), right = -1, bottom = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qAlpha(line[x]) == 0)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (right >= 0)
+            b->setMask(QRegion(QRect(QPoint(left, top), QPoint(right, bottom))));
+    }
 }
 
 void FormChTool::setupUi()

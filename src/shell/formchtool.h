@@ -40,7 +40,11 @@ public slots:
     void on_btnmusic_clicked();
     void on_btndvd_clicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setupUi();
     QPushButton* sectionButton(int section) const;
+    void fitButtonsToPictures();
 };

@@ -38,9 +38,7 @@ struct KnownCover {
 };
 const KnownCover kKnownCovers[] = {
     {"THR_*", "*", "a lock cover lies over a locked function to take its clicks (the walk runs unlocked)"},
-    {"btn*", "formchtool", "the section buttons overlap one another as laid out; the later one keeps the strip"},
     {"widget_3", "formchtool", "the output page reaches 10 pixels into the section bar; a page keeps its clicks"},
-    {"label_*", "widgetCurve", "the graph's scale labels reach 2 pixels into the plot; the graph's own to change"},
 };
 
 bool named(const QWidget* w, const char* pattern)
@@ -76,11 +74,22 @@ bool walked(const QWidget* w)
         && !selfOrAncestor(w->parentWidget(), isControl);
 }
 
+// Where `control` takes the mouse, in window coordinates: the part of it
+// shown, within its mask when it has one (a button shaped to its picture).
+QRect clickableRect(QWidget* control)
+{
+    const QRect area = unclippedRect(control);
+    const QRegion mask = control->mask();
+    if (mask.isEmpty())
+        return area;
+    return mask.boundingRect().translated(control->mapTo(control->window(), QPoint(0, 0))) & area;
+}
+
 // Where a click on `control` must land on it, in window coordinates: its
 // centre, and the middle of every part of it another shown widget overlaps.
 QList<QPoint> samplePoints(QWidget* window, QWidget* control)
 {
-    const QRect area = unclippedRect(control);
+    const QRect area = clickableRect(control);
     QList<QPoint> points{area.center()};
     for (QWidget* other : window->findChildren<QWidget*>()) {
         if (other == control || other->isAncestorOf(control) || control->isAncestorOf(other) || !shown(other))

@@ -10,6 +10,7 @@
 #include "device/unitblocks.h"
 #include "pages/output/labeltables.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -58,6 +59,10 @@ CWidgetGraph::CWidgetGraph(QWidget* parent)
     , ui(std::make_unique<Ui::WidgetGraph>())
 {
     ui->setupUi(this);
+    // The frequency labels reach two pixels into the plot: presses there are
+    // the plot's, and elsewhere on a label the page's own (mousePressEvent).
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // One mapping for every calculator: 10 Hz .. 20.2 kHz, -18 .. +18 dB.
     m_coordCalc.setFreqRange(10.0, 20200.0);
