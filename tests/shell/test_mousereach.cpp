@@ -242,7 +242,8 @@ private slots:
     }
 
     // The button bar lets the mouse through, but the dialogs it opens are
-    // windows of their own: a press through each one's window reaches it.
+    // windows of their own: a press through each one's window reaches it,
+    // and no widget in a dialog takes a click meant for one of its controls.
     void buttonBarDialogsTakeTheMouse_data()
     {
         QTest::addColumn<QString>("button");
@@ -262,12 +263,16 @@ private slots:
 
         QStringList pressed;
         QStringList missed;
+        QStringList astray;
         std::function<void(QWidget*)> pressIn = [&](QWidget* modal) {
             if (pressed.size() + missed.size() + 1 < dialogs)
                 whenModal(pressIn);
             const QString name = QString::fromLatin1(modal->metaObject()->className());
             auto close = qScopeGuard([modal] { modal->close(); });
             QVERIFY(QTest::qWaitForWindowExposed(modal));
+            // Inside the dialog too, every control takes its clicks.
+            for (const QString& fault : clicksGoingAstray(modal))
+                astray << name + QStringLiteral(": ") + fault;
             QAbstractButton* target = nullptr;
             for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
                 auto* push = qobject_cast<QPushButton*>(b);
@@ -286,6 +291,7 @@ private slots:
         whenModal(pressIn);
         bar->findChild<QPushButton*>(button)->click();
         QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached: ") + missed.join(QStringLiteral(", "))));
+        QVERIFY2(astray.isEmpty(), qPrintable(astray.join(QLatin1Char('\n'))));
         QCOMPARE(pressed.size(), dialogs);
     }
 };
