@@ -265,10 +265,15 @@ private slots:
         QStringList missed;
         QStringList astray;
         std::function<void(QWidget*)> pressIn = [&](QWidget* modal) {
-            if (pressed.size() + missed.size() + 1 < dialogs)
-                whenModal(pressIn);
+            const bool another = pressed.size() + missed.size() + 1 < dialogs;
             const QString name = QString::fromLatin1(modal->metaObject()->className());
-            auto close = qScopeGuard([modal] { modal->close(); });
+            // Watched for only once this one is closed: a watch armed earlier
+            // can find this dialog again while it waits for its window.
+            auto close = qScopeGuard([&, modal, another] {
+                modal->close();
+                if (another)
+                    whenModal(pressIn);
+            });
             QVERIFY(QTest::qWaitForWindowExposed(modal));
             // Inside the dialog too, every control takes its clicks.
             for (const QString& fault : clicksGoingAstray(modal))
