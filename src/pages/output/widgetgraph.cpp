@@ -169,13 +169,6 @@ void CWidgetGraph::placeBandPoint(int i, double hz, double db)
     m_bandPoints[i].y = at.y();
 }
 
-double CWidgetGraph::storedCrossoverHz(int ch, bool lowPass) const
-{
-    // A list position for the channels with a list, a table index for the others.
-    const int position = lowPass ? model()->getLPFFreq(ch) : model()->getHPFFreq(ch);
-    const CrossoverList list = lowPass ? lowPassList(ch) : highPassList(ch);
-    return list.isEmpty() ? frequencyAtIndex(position) : list.at(position);
-}
 
 void CWidgetGraph::placeHandle(CHoverPoint& handle, double hz)
 {
@@ -403,16 +396,19 @@ void CWidgetGraph::dragBand(int ch, int i, const CHoverPoint& point)
 
 void CWidgetGraph::dragCrossover(int ch, const CHoverPoint& point, bool lowPass)
 {
+    // A list position for the channels with a list, a table index for the others.
+    const int stored = lowPass ? model()->getLPFFreq(ch) : model()->getHPFFreq(ch);
+    const CrossoverList list = lowPass ? lowPassList(ch) : highPassList(ch);
     // A handle moves only sideways. Read back at its own pixel, the high-pass
     // would drop to the entry below: unmoved, it keeps its position.
-    if (point.x == pointMapping().freqToX(storedCrossoverHz(ch, lowPass)))
+    const double storedHz = list.isEmpty() ? frequencyAtIndex(stored) : list.at(stored);
+    if (point.x == pointMapping().freqToX(storedHz))
         return;
     // The low-pass may go one past the scale, to its "off" end; the
     // high-pass to the end of the hertz table.
     const int last = lowPass ? kOffPastTableIndex : int(FrequencyHzTable.size()) - 1;
     const int index = pointMapping().positionAtX(point.x, last);
     int position = std::min(index, kFrequencyLastIndex);
-    const CrossoverList list = lowPass ? lowPassList(ch) : highPassList(ch);
     if (!list.isEmpty()) {
         // High-pass: the last frequency strictly below the pointer; low-pass:
         // the last at or below it.
@@ -424,7 +420,7 @@ void CWidgetGraph::dragCrossover(int ch, const CHoverPoint& point, bool lowPass)
     } else if (ch == kSubChannel) {
         position = lowPass ? std::clamp(index, kSubLpfMin, kSubLpfMax) : std::clamp(index, kSubHpfMin, kSubHpfMax);
     }
-    if (position == (lowPass ? model()->getLPFFreq(ch) : model()->getHPFFreq(ch)))
+    if (position == stored)
         return;
     ++(lowPass ? m_lpfDragMark : m_hpfDragMark);
     setStoredCrossover(ch, position, lowPass);

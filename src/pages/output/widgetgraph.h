@@ -59,7 +59,6 @@ private:
     void refreshLowPass(int ch);
     void placeBandPoint(int i, double hz, double db);
     QPoint bandPointAt(double hz, double db) const;
-    double storedCrossoverHz(int ch, bool lowPass) const;
     void placeHandle(CHoverPoint& handle, double hz);
     void dragBand(int ch, int i, const CHoverPoint& point);
     void dragCrossover(int ch, const CHoverPoint& point, bool lowPass);
