@@ -84,17 +84,6 @@ int dbToGainCode(double db)
     return kGainCodeZeroDb + truncToInt(10.0 * db);
 }
 
-double levelAtY(int y, int height)
-{
-    if (height <= 1)
-        return 0.0;
-    double db = static_cast<double>(height / 2 - y) * 36.0 / (height - 1);
-    if (db >= 12.0)
-        db = 12.0;
-    if (db < -15.0)
-        db = -15.0;
-    return db;
-}
 
 CCoordinateCalculator::~CCoordinateCalculator() = default;
 
@@ -137,9 +126,33 @@ int CCoordinateCalculator::positionAtX(int x, int lastIndex) const
     return x - positionToX(lo - 1) <= right - x ? lo - 1 : lo;
 }
 
+double CCoordinateCalculator::levelY(double db) const
+{
+    return m_height - ((db - m_dbMin) * m_height / (m_dbMax - m_dbMin) + m_offsetY);
+}
+
 int CCoordinateCalculator::dbToY(double db) const
 {
-    return truncToInt(m_height - ((db - m_dbMin) * m_height / (m_dbMax - m_dbMin) + m_offsetY));
+    return truncToInt(levelY(db));
+}
+
+int CCoordinateCalculator::gainCodeAtY(int y, int lowCode, int highCode) const
+{
+    // Higher codes are drawn higher up, at smaller y.
+    if (highCode <= lowCode || y <= dbToY(gainCodeToDb(highCode)))
+        return highCode;
+    if (y >= dbToY(gainCodeToDb(lowCode)))
+        return lowCode;
+    // The code whose exact drawn y is nearest the pixel's middle: levelY is
+    // linear in the code, so invert it there and round.
+    const double atMiddle = levelY(gainCodeToDb(lowCode)) - (y + 0.5);
+    const double perCode = levelY(gainCodeToDb(lowCode)) - levelY(gainCodeToDb(lowCode + 1));
+    const int nearest = std::clamp(lowCode + static_cast<int>(std::lround(atMiddle / perCode)), lowCode, highCode);
+    // Rounding on the pixel's edge can land one code off it.
+    for (int code : {nearest, nearest - 1, nearest + 1})
+        if (code >= lowCode && code <= highCode && dbToY(gainCodeToDb(code)) == y)
+            return code;
+    return nearest; // a plot so tall that no code is drawn at y
 }
 
 int CCoordinateCalculator::indexToX(int index) const

@@ -21,12 +21,11 @@ int indexOfFrequency(double hz);
 // Equaliser gain code: 150 is 0 dB, one step is 0.1 dB.
 constexpr int kGainCodeZeroDb = 150;
 constexpr double gainCodeToDb(int code) { return (code - kGainCodeZeroDb) / 10.0; }
-// 150 + trunc(10 * dB), truncated toward zero as the graph's drag does.
+// 150 + trunc(10 * dB), truncated toward zero.
 int dbToGainCode(double db);
-
-// Pointer position on a graph of `height` pixels to a level: 0 dB at trunc(height / 2),
-// 36 dB over height - 1 pixels, limited to -15 .. +12 dB (the band gain range).
-double levelAtY(int y, int height);
+// The codes a band's gain can take: -15 .. +12 dB.
+constexpr int kBandGainCodeMin = 0;
+constexpr int kBandGainCodeMax = 270;
 
 // Maps frequency and level to pixels on a response graph: linear in table index
 // along x (about 36 entries per octave, so it reads as a log axis) and linear in dB
@@ -64,6 +63,10 @@ public:
     // pixel reads back as that position, so a point is never moved by being
     // picked up where it is drawn.
     int positionAtX(int x, int lastIndex = kFrequencyLastIndex) const;
+    // The gain code drawn at y (dbToY) nearest the pixel's middle, so drawing
+    // what a pixel reads lands on that pixel again; at or past the pixel of an
+    // end code, that end code.
+    int gainCodeAtY(int y, int lowCode = kBandGainCodeMin, int highCode = kBandGainCodeMax) const;
 
     double freqMin() const { return m_freqMin; }
     double freqMax() const { return m_freqMax; }
@@ -75,6 +78,9 @@ public:
     int offsetY() const { return m_offsetY; }
 
 protected:
+    // dbToY before truncation.
+    double levelY(double db) const;
+
     double m_freqMin = 10.0;
     double m_freqMax = 20200.0;
     double m_dbMin = -18.0;

@@ -1,8 +1,10 @@
 #include "shell/mainwindow.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QTimerEvent>
 
 #include "device/idevice.h"
@@ -28,6 +30,23 @@ bool seenByOperator(const QWidget* w)
         return false;
     const QWidget* hit = window->childAt(area.center());
     return hit == w || w->isAncestorOf(hit);
+}
+
+// Takes the number typed into the focused spin box and not yet ended (no
+// Enter, no focus change), as leaving the box would, unless the press that
+// ends it lands on the box itself.
+void finishTypedEdit(const QWidget* pressed)
+{
+    QAbstractSpinBox* box = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && !box; w = w->parentWidget())
+        box = qobject_cast<QAbstractSpinBox*>(w);
+    if (!box || box->isReadOnly() || pressed == box || box->isAncestorOf(pressed))
+        return;
+    // Only what the operator typed modifies the line edit; a shown value
+    // resets it.
+    const auto* edit = box->findChild<QLineEdit*>();
+    if (edit && edit->isModified())
+        box->interpretText();
 }
 
 bool takesTabFocus(const QWidget* w)
@@ -120,6 +139,11 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         if (busyHoldsInput(g_pTop->device->getUiBusy()))
             return true;
+        // A press anywhere ends a typed, unfinished value before it acts, as
+        // a click on another control does by taking the focus: a drag on the
+        // graph then comes after it, and wins.
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            finishTypedEdit(static_cast<QWidget*>(watched));
         break;
     default:
         break;

@@ -27,6 +27,7 @@ private slots:
     void drawnPositionsReadBack();
     void dragLevels_data();
     void dragLevels();
+    void drawnLevelsReadBack();
 };
 
 void TestFrequencyTable::tableIntegrity()
@@ -246,23 +247,46 @@ void TestFrequencyTable::dragLevels_data()
 {
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("code");
-    // Graph widget 200 high: 0 dB at y 100, 36 dB over 199 pixels.
-    QTest::newRow("centre") << 100 << 150;
-    QTest::newRow("top clamps +12") << 0 << 270;
-    QTest::newRow("above widget") << -300 << 270;
-    QTest::newRow("bottom clamps -15") << 199 << 0;
-    QTest::newRow("below widget") << 900 << 0;
-    // (100 - 90) * 36 / 199 = 1.809 dB -> code 168
-    QTest::newRow("fraction up") << 90 << 168;
-    // -1.809 dB -> 150 + trunc(-18.09) = 132
-    QTest::newRow("fraction down") << 110 << 132;
+    // Graph widget 200 high: +12 dB drawn at y 33, 0 dB at 99, -15 dB at 182.
+    QTest::newRow("0 dB's pixel") << 99 << 150;
+    QTest::newRow("one below, 148 and 149 drawn there") << 100 << 148;
+    QTest::newRow("one above, 151 and 152 drawn there") << 98 << 152;
+    QTest::newRow("top line") << 33 << 270;
+    QTest::newRow("above the scale") << 0 << 270;
+    QTest::newRow("above the widget") << -300 << 270;
+    QTest::newRow("bottom line") << 182 << 0;
+    QTest::newRow("below the scale") << 199 << 0;
+    QTest::newRow("below the widget") << 900 << 0;
 }
 
 void TestFrequencyTable::dragLevels()
 {
     QFETCH(int, y);
     QFETCH(int, code);
-    QCOMPARE(dbToGainCode(levelAtY(y, 200)), code);
+    CCoordinateCalculator calc;
+    calc.setSize(919, 199);
+    QCOMPARE(calc.gainCodeAtY(y), code);
+}
+
+// Every pixel of the gain range reads a code drawn at that very pixel, on the
+// graph's plot and on the scale as built; and within a narrower range of
+// codes (a channel's cap) the ends hold.
+void TestFrequencyTable::drawnLevelsReadBack()
+{
+    for (int height : {199, 160}) {
+        CCoordinateCalculator calc;
+        calc.setSize(919, height);
+        const int top = calc.dbToY(gainCodeToDb(kBandGainCodeMax));
+        const int bottom = calc.dbToY(gainCodeToDb(kBandGainCodeMin));
+        for (int y = top; y <= bottom; ++y) {
+            const int code = calc.gainCodeAtY(y);
+            if (calc.dbToY(gainCodeToDb(code)) != y)
+                QFAIL(qPrintable(QStringLiteral("height %1: y %2 reads %3, drawn at %4")
+                                     .arg(height).arg(y).arg(code).arg(calc.dbToY(gainCodeToDb(code)))));
+        }
+        QCOMPARE(calc.gainCodeAtY(top - 1, 30, 240), 240);
+        QCOMPARE(calc.gainCodeAtY(bottom + 1, 30, 240), 30);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFrequencyTable)

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -174,6 +175,7 @@ void CWidgetGraph::placeHandle(CHoverPoint& handle, double hz)
 {
     handle.x = pointMapping().freqToX(hz);
     handle.y = pointMapping().dbToY(0.0);
+    (&handle == &m_hpfHandle ? m_hpfHome : m_lpfHome) = QPoint(handle.x, handle.y);
 }
 
 void CWidgetGraph::onRefresh(int cmd, int arg1, int arg2)
@@ -353,17 +355,21 @@ void CWidgetGraph::hoverPointMoved(CHoverPoint* point)
     }
 }
 
-void CWidgetGraph::dragBand(int ch, int i, const CHoverPoint& point)
+void CWidgetGraph::dragBand(int ch, int i, CHoverPoint& point)
 {
     IDEVICE* dev = model();
     const int storedIndex = dev->getBandFreq(ch, i);
     const int storedGain = dev->getBandGain(ch, i);
-    // A pixel spans more than one gain code, and the drawn point is limited to
-    // the scale: a coordinate the pointer left where the band is drawn keeps
-    // the stored value instead of reading it back.
+    // A coordinate the pointer brought back to where the point was taken
+    // gives back the value it had then; one still where the band is drawn
+    // keeps the stored value (a pixel can hold two gain codes, and indexes
+    // below the scale are drawn at its end). Any other reads the pixel.
+    const bool held = m_press.point == &point && m_press.ch == ch;
     const QPoint drawn = bandPointAt(frequencyAtIndex(storedIndex), gainCodeToDb(storedGain));
     int index = storedIndex;
-    if (point.x != drawn.x()) {
+    if (held && point.x == m_press.at.x()) {
+        index = m_press.position;
+    } else if (point.x != drawn.x()) {
         // Far past the scale is still past it: only the type rules and the
         // scale's own ends bound the index.
         const int raw = pointMapping().positionAtX(point.x, kOffPastTableIndex);
@@ -376,62 +382,90 @@ void CWidgetGraph::dragBand(int ch, int i, const CHoverPoint& point)
         if (index == raw)
             index = std::clamp(index, kBandIndexMin, kFrequencyLastIndex);
     }
-    const int gain = point.y == drawn.y() ? storedGain : dbToGainCode(levelAtY(point.y, ui->widgetCurve->height()));
+    int gain = storedGain;
+    if (held && point.y == m_press.at.y())
+        gain = m_press.gain;
+    else if (point.y != drawn.y())
+        gain = pointMapping().gainCodeAtY(point.y);
 
     if (i != dev->getCurrentBand())
         dev->setCurrentBand(quint8(i));
-    if (index == storedIndex && gain == storedGain)
-        return; // nothing moved: nothing to store or send
-    const quint8 q = quint8(dev->getBandQ(ch, i));
-    CEditValue& pending = m_bandPending[ch][i];
-    if (pending.pending <= 2)
-        pending.count();
-    else
-        pending.pending = 2;
-    // Stored only: the 3 ms timer redraws, the tick sends.
-    dev->loadBand(ch, i, index, gain, q);
-    if (!m_timer->isActive())
-        m_timer->start();
+    if (index != storedIndex || gain != storedGain) {
+        const quint8 q = quint8(dev->getBandQ(ch, i));
+        CEditValue& pending = m_bandPending[ch][i];
+        if (pending.pending <= 2)
+            pending.count();
+        else
+            pending.pending = 2;
+        // Stored only: the 3 ms timer redraws, the tick sends.
+        dev->loadBand(ch, i, index, gain, q);
+        m_redrawDue[ch][i] = true;
+        if (!m_timer->isActive())
+            m_timer->start();
+    }
+    // Drawn, and taken, where the stored value puts it: at the scale's end
+    // while the pointer is past it, and where it was after a drag that
+    // changed nothing.
+    placeBandPoint(i, frequencyAtIndex(dev->getBandFreq(ch, i)), gainCodeToDb(dev->getBandGain(ch, i)));
+    ui->widgetCurve->update();
 }
 
-void CWidgetGraph::dragCrossover(int ch, const CHoverPoint& point, bool lowPass)
+int CWidgetGraph::crossoverPositionAtX(int ch, int x, bool lowPass) const
 {
-    // A list position for the channels with a list, a table index for the others.
-    const int stored = lowPass ? model()->getLPFFreq(ch) : model()->getHPFFreq(ch);
-    const CrossoverList list = lowPass ? lowPassList(ch) : highPassList(ch);
-    // A handle moves only sideways. Read back at its own pixel, the high-pass
-    // would drop to the entry below: unmoved, it keeps its position.
-    const double storedHz = list.isEmpty() ? frequencyAtIndex(stored) : list.at(stored);
-    if (point.x == pointMapping().freqToX(storedHz))
-        return;
     // The low-pass may go one past the scale, to its "off" end; the
     // high-pass to the end of the hertz table.
     const int last = lowPass ? kOffPastTableIndex : int(FrequencyHzTable.size()) - 1;
-    const int index = pointMapping().positionAtX(point.x, last);
-    int position = std::min(index, kFrequencyLastIndex);
+    const int index = pointMapping().positionAtX(x, last);
+    const CrossoverList list = lowPass ? lowPassList(ch) : highPassList(ch);
     if (!list.isEmpty()) {
         // High-pass: the last frequency strictly below the pointer; low-pass:
         // the last at or below it.
         const double hz = FrequencyHzTable[index];
         if (!lowPass)
-            position = list.lastBelow(hz);
-        else
-            position = index == kOffPastTableIndex ? list.lastPosition() : list.lastAtOrBelow(hz);
-    } else if (ch == kSubChannel) {
-        position = lowPass ? std::clamp(index, kSubLpfMin, kSubLpfMax) : std::clamp(index, kSubHpfMin, kSubHpfMax);
+            return list.lastBelow(hz);
+        return index == kOffPastTableIndex ? list.lastPosition() : list.lastAtOrBelow(hz);
     }
-    if (position == stored)
-        return;
-    ++(lowPass ? m_lpfDragMark : m_hpfDragMark);
-    setStoredCrossover(ch, position, lowPass);
-    model()->broadcastRefresh(REFRESH_CURVE, ch, 0);
+    if (ch == kSubChannel)
+        return lowPass ? std::clamp(index, kSubLpfMin, kSubLpfMax) : std::clamp(index, kSubHpfMin, kSubHpfMax);
+    return std::min(index, kFrequencyLastIndex);
+}
+
+void CWidgetGraph::dragCrossover(int ch, CHoverPoint& point, bool lowPass)
+{
+    // A list position for the channels with a list, a table index for the others.
+    const int stored = lowPass ? model()->getLPFFreq(ch) : model()->getHPFFreq(ch);
+    const QPoint& home = lowPass ? m_lpfHome : m_hpfHome;
+    // A handle moves only sideways. Read back at its own pixel, the high-pass
+    // would drop to the entry below: unmoved, it keeps its position.
+    int position = stored;
+    if (m_press.point == &point && m_press.ch == ch && point.x == m_press.at.x())
+        position = m_press.position;
+    else if (point.x != home.x())
+        position = crossoverPositionAtX(ch, point.x, lowPass);
+    if (position != stored) {
+        ++(lowPass ? m_lpfDragMark : m_hpfDragMark);
+        setStoredCrossover(ch, position, lowPass); // places the handle anew
+        model()->broadcastRefresh(REFRESH_CURVE, ch, 0);
+    }
+    point.x = home.x();
+    point.y = home.y();
+    ui->widgetCurve->update();
 }
 
 void CWidgetGraph::hoverPointActived(CHoverPoint* point)
 {
+    IDEVICE* dev = model();
+    const int ch = dev->getCurrentChannel();
     const int band = bandIndexOf(point);
-    if (band >= 0 && band < peqBandCount(model()->getCurrentChannel()))
-        model()->setCurrentBand(quint8(band));
+    m_press = Press{point, ch, QPoint(point->x, point->y), 0, 0};
+    if (band >= 0) {
+        m_press.position = dev->getBandFreq(ch, band);
+        m_press.gain = dev->getBandGain(ch, band);
+    } else {
+        m_press.position = point == &m_lpfHandle ? dev->getLPFFreq(ch) : dev->getHPFFreq(ch);
+    }
+    if (band >= 0 && band < peqBandCount(ch))
+        dev->setCurrentBand(quint8(band));
 }
 
 void CWidgetGraph::hoverWheelUp(CHoverPoint*)
@@ -455,10 +489,11 @@ void CWidgetGraph::timera_run()
             CEditValue& pending = m_bandPending[ch][i];
             if (pending.pending > 2)
                 pending.pending = 2;
-            if (pending.pending >= 1) {
-                anyPending = true;
+            // A band the tick has already sent in full is still redrawn once.
+            const bool due = std::exchange(m_redrawDue[ch][i], false);
+            if (pending.pending >= 1 || due)
                 dev->broadcastRefresh(REFRESH_CURVE, ch, 0);
-            }
+            anyPending = anyPending || pending.pending >= 1;
         }
     }
     updateCover(dev->getCurrentChannel());

@@ -8,6 +8,8 @@
 #include "pages/output/eqtables.h"
 #include "pages/page.h"
 
+#include <QPoint>
+
 #include <array>
 #include <memory>
 
@@ -60,8 +62,9 @@ private:
     void placeBandPoint(int i, double hz, double db);
     QPoint bandPointAt(double hz, double db) const;
     void placeHandle(CHoverPoint& handle, double hz);
-    void dragBand(int ch, int i, const CHoverPoint& point);
-    void dragCrossover(int ch, const CHoverPoint& point, bool lowPass);
+    void dragBand(int ch, int i, CHoverPoint& point);
+    void dragCrossover(int ch, CHoverPoint& point, bool lowPass);
+    int crossoverPositionAtX(int ch, int x, bool lowPass) const;
     int bandIndexOf(const CHoverPoint* point) const;
     const CCoordinateCalculator& pointMapping() const { return m_bandCalcs[0][0]; }
 
@@ -89,8 +92,25 @@ private:
     std::array<CHoverPoint, kGraphBandCount> m_bandPoints;
     CHoverPoint m_hpfHandle;
     CHoverPoint m_lpfHandle;
+    // Where each handle was last placed from the model.
+    QPoint m_hpfHome;
+    QPoint m_lpfHome;
+    // The pressed point as it was taken: where it was drawn and what it held.
+    // A coordinate the pointer brings back there gives that value back.
+    struct Press
+    {
+        const CHoverPoint* point = nullptr;
+        int ch = -1;
+        QPoint at;
+        int position = 0; // band frequency index, or the handle's stored position
+        int gain = 0;
+    };
+    Press m_press;
     // Dragged bands not yet sent, per channel: a channel switch loses none.
     std::array<std::array<CEditValue, kGraphBandCount>, EQ_CHANNEL_COUNT> m_bandPending;
+    // Dragged bands whose last stored value no page has been shown yet: the
+    // tick may send a band's last count before the timer redraws it.
+    std::array<std::array<bool, kGraphBandCount>, EQ_CHANNEL_COUNT> m_redrawDue{};
     int m_hpfDragMark = 0;
     int m_lpfDragMark = 0;
     int m_tickCount = 0;

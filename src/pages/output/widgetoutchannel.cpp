@@ -357,26 +357,20 @@ CWidgetOutChannel::PeqPending* CWidgetOutChannel::operatorBandEdit(int band, con
 
 void CWidgetOutChannel::onBandFreq(int band, int value)
 {
-    if (PeqPending* p = operatorBandEdit(band, m_peq[band].freq)) {
-        p->freq.raw = value;
-        p->freq.countBelow(2);
-    }
+    if (PeqPending* p = operatorBandEdit(band, m_peq[band].freq))
+        p->freq.editOver(value, model()->getBandFreq(m_channel, band));
 }
 
 void CWidgetOutChannel::onBandGain(int band, int code, const QWidget* control)
 {
-    if (PeqPending* p = operatorBandEdit(band, control)) {
-        p->gain.raw = code;
-        p->gain.countBelow(2);
-    }
+    if (PeqPending* p = operatorBandEdit(band, control))
+        p->gain.editOver(code, model()->getBandGain(m_channel, band));
 }
 
 void CWidgetOutChannel::onBandQ(int band, int value)
 {
-    if (PeqPending* p = operatorBandEdit(band, m_peq[band].q)) {
-        p->q.raw = value;
-        p->q.countBelow(2);
-    }
+    if (PeqPending* p = operatorBandEdit(band, m_peq[band].q))
+        p->q.editOver(value, model()->getBandQ(m_channel, band));
 }
 
 void CWidgetOutChannel::onBandType(int band, int index)
@@ -605,20 +599,24 @@ void CWidgetOutChannel::serveEdits()
     // gain sent, graphic gain, Q; then the microphone high-pass.
     for (int ch = 0; ch < EQ_CHANNEL_COUNT; ++ch) {
         for (int b = 0; b < kGraphBandCount; ++b) {
-            CEditValueOf<int>& freq = m_peqPending[ch][b].freq;
+            BandEdit& freq = m_peqPending[ch][b].freq;
+            if (freq.overtaken(dev->getBandFreq(ch, b)))
+                continue;
             if (freq.takeDue() && dev->getBandFreq(ch, b) != freq.raw) {
                 dev->setBandFreq(ch, b, freq.raw);
-                freq.raw = dev->getBandFreq(ch, b); // as limited by the model
+                freq.stored(dev->getBandFreq(ch, b)); // as limited by the model
                 dev->broadcastRefresh(REFRESH_CURVE, ch, 0);
             }
         }
     }
     for (int ch = 0; ch < EQ_CHANNEL_COUNT; ++ch) {
         for (int b = 0; b < kGraphBandCount; ++b) {
-            CEditValueOf<int>& gain = m_peqPending[ch][b].gain;
+            BandEdit& gain = m_peqPending[ch][b].gain;
+            if (gain.overtaken(dev->getBandGain(ch, b)))
+                continue;
             if (gain.pending > 0 && dev->getBandGain(ch, b) != gain.raw) {
                 dev->loadBandGain(ch, b, gain.raw, 0);
-                gain.raw = dev->getBandGain(ch, b);
+                gain.stored(dev->getBandGain(ch, b));
                 dev->broadcastRefresh(REFRESH_CURVE, ch, 0);
             }
         }
@@ -629,7 +627,7 @@ void CWidgetOutChannel::serveEdits()
     if (sendTick) {
         for (int ch = 0; ch < EQ_CHANNEL_COUNT; ++ch)
             for (int b = 0; b < kGraphBandCount; ++b)
-                if (CEditValueOf<int>& gain = m_peqPending[ch][b].gain; gain.takeDue())
+                if (BandEdit& gain = m_peqPending[ch][b].gain; gain.takeDue())
                     dev->setBandGain(ch, b, gain.raw, 0);
     }
     for (int ch = 0; ch < EQ_CHANNEL_COUNT; ++ch) {
@@ -651,10 +649,12 @@ void CWidgetOutChannel::serveEdits()
     }
     for (int ch = 0; ch < EQ_CHANNEL_COUNT; ++ch) {
         for (int b = 0; b < kGraphBandCount; ++b) {
-            CEditValueOf<int>& q = m_peqPending[ch][b].q;
+            BandEdit& q = m_peqPending[ch][b].q;
+            if (q.overtaken(dev->getBandQ(ch, b)))
+                continue;
             if (q.takeDue() && dev->getBandQ(ch, b) != q.raw) {
                 dev->setBandQ(ch, b, quint8(q.raw));
-                q.raw = dev->getBandQ(ch, b);
+                q.stored(dev->getBandQ(ch, b));
                 dev->broadcastRefresh(REFRESH_CURVE, ch, 0);
             }
         }
@@ -873,11 +873,11 @@ void CWidgetOutChannel::reloadFromModel()
         // under the operator's hand.
         static const PeqPending kNone{};
         const PeqPending& pending = isEqChannel(c) ? m_peqPending[c][b] : kNone;
-        const int gain = pending.gain.shownOr(dev->getBandGain(c, b));
-        showIn(col.freq, pending.freq.shownOr(dev->getBandFreq(c, b)));
+        const int gain = pending.gain.shown(dev->getBandGain(c, b));
+        showIn(col.freq, pending.freq.shown(dev->getBandFreq(c, b)));
         showIn(col.gainBox, gain);
         col.gain->setValue(gain);
-        showIn(col.q, pending.q.shownOr(dev->getBandQ(c, b)));
+        showIn(col.q, pending.q.shown(dev->getBandQ(c, b)));
         col.q->setVisible(type == 0);
         col.type->setCurrentIndex(type);
         col.bypass->setChecked(dev->getBandBypass(c, b) > 0);

@@ -75,12 +75,38 @@ private:
         QLabel* gainLabel = nullptr;
         QLabel* freqLabel = nullptr;
     };
+    // An edit of one band value and the model's value it was made over.
+    // Another page (a drag on the graph) that changes the value before the
+    // edit is served overtakes it: the operator's later action wins.
+    struct BandEdit : CEditValueOf<int>
+    {
+        int over = 0;
+        void editOver(int value, int stored)
+        {
+            raw = value;
+            over = stored;
+            countBelow(2);
+        }
+        // Drops the edit when the model moved away from what it was made
+        // over; true when it did.
+        bool overtaken(int stored)
+        {
+            if (pending == 0 || stored == over)
+                return false;
+            pending = 0;
+            raw = stored;
+            return true;
+        }
+        // Taken into the model: the edit is now over the stored value.
+        void stored(int value) { raw = over = value; }
+        int shown(int stored) const { return pending > 0 && stored == over ? raw : stored; }
+    };
     // Edits of one parametric band not yet served.
     struct PeqPending
     {
-        CEditValueOf<int> freq;
-        CEditValueOf<int> gain;
-        CEditValueOf<int> q;
+        BandEdit freq;
+        BandEdit gain;
+        BandEdit q;
     };
     static constexpr int kPeqColumns = 7;
     static constexpr int kGeqColumns = 7;

@@ -5,6 +5,7 @@
 
 #include "pagerig.h"
 
+#include "controls/curvewidget.h"
 #include "device/localdevice.h"
 #include "device/remotedevice.h"
 
@@ -40,6 +41,16 @@ W* child(QWidget* page, const QString& name)
     if (!w)
         qFatal("no %s", qPrintable(name));
     return w;
+}
+
+// The graph's point with this label: a band's number, "H" or "L".
+inline CHoverPoint* pointLabelled(const CCurveWidget* curve, const QString& label)
+{
+    for (CHoverPoint* p : curve->points())
+        if (p->label == label)
+            return p;
+    qFatal("no point %s", qPrintable(label));
+    return nullptr;
 }
 
 inline void sendMouse(QWidget* target, QEvent::Type type, QPoint pos)

@@ -12,6 +12,7 @@
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
 #include "mainlink.h"
+#include "mainwindowrig.h"
 #include "operatorinput.h"
 #include "outputrig.h"
 #include "pages/output/labeltables.h"
@@ -21,6 +22,10 @@
 #include "shell/startup.h"
 #include "shell/widgetdevice.h"
 #include "unitemulator.h"
+
+// Drags one after another; each is pressed where the model's values draw the
+// point at the time and moves the pointer through offsets from there.
+using Drags = QList<QPolygon>;
 
 // The whole program in-process, online against the emulated unit: a band
 // point dragged on the graph reaches the unit as one band frame, and every
@@ -36,14 +41,7 @@ private:
     std::unique_ptr<CMainWindow> m_window;
 
     CCurveWidget* curve() const { return m_window->findChild<CCurveWidget*>(QStringLiteral("widgetCurve")); }
-    CHoverPoint* bandPoint(int band) const
-    {
-        for (CHoverPoint* p : curve()->points())
-            if (p->label == QString::number(band + 1))
-                return p;
-        qFatal("no point %d", band + 1);
-        return nullptr;
-    }
+    CHoverPoint* bandPoint(int band) const { return pointLabelled(QString::number(band + 1)); }
     // The page the operator sees of the three output channel pages.
     QWidget* outputPage() const { return m_window->container()->form().widget_3; }
 
@@ -82,6 +80,18 @@ private:
         const int gain = g_pTop->device->getBandGain(ch, band);
         return QByteArray(1, char(ch)) + char(band) + char(freq & 0xFF) + char(freq >> 8) + char(gain & 0xFF)
             + char(gain >> 8);
+    }
+
+    CHoverPoint* pointLabelled(const QString& label) const { return ::pointLabelled(curve(), label); }
+
+    // The microphone high-pass positions the unit got, as "02 pp".
+    QStringList highPassFrames() const
+    {
+        QStringList out;
+        for (const EmulatedRequest& r : m_unit.requests())
+            if (r.cmd == GROUP_MIKE && r.payload.size() == 2 && r.payload[0] == 2)
+                out << QString::fromLatin1(r.payload.toHex(' '));
+        return out;
     }
 
     // The graph's pixel mapping at the curve widget's size.
@@ -133,8 +143,8 @@ private slots:
 
         // One step to 197 on the frequency table at 0 dB.
         sendMouse(curve(), QEvent::MouseButtonPress, QPoint(band->x, band->y));
-        sendMouse(curve(), QEvent::MouseMove, QPoint(460, 100));
-        sendMouse(curve(), QEvent::MouseButtonRelease, QPoint(460, 100));
+        sendMouse(curve(), QEvent::MouseMove, QPoint(460, 99));
+        sendMouse(curve(), QEvent::MouseButtonRelease, QPoint(460, 99));
 
         auto bandFrames = [this] {
             QList<EmulatedRequest> out;
@@ -206,23 +216,13 @@ private slots:
     {
         IDEVICE* dev = g_pTop->device;
         QVERIFY(showSection(QStringLiteral("btnmike"), 0));
-        CHoverPoint* handle = nullptr;
-        for (CHoverPoint* p : curve()->points())
-            if (p->label == QLatin1String("H"))
-                handle = p;
-        QVERIFY(handle && handle->visible);
+        CHoverPoint* handle = pointLabelled(QStringLiteral("H"));
+        QVERIFY(handle->visible);
         CCoordinateCalculator mapping;
         fitToCurve(mapping);
         m_unit.clearReceived();
         dev->setHPFFreq(0, 11);
         QTRY_COMPARE(handle->x, mapping.freqToX(g_micHpfHz[11]));
-        auto highPassFrames = [this] {
-            QStringList out;
-            for (const EmulatedRequest& r : m_unit.requests())
-                if (r.cmd == GROUP_MIKE && r.payload.size() == 2 && r.payload[0] == 2)
-                    out << QString::fromLatin1(r.payload.toHex(' '));
-            return out;
-        };
         QTRY_COMPARE(highPassFrames(), QStringList{"02 0b"});
 
         const QPoint grip(handle->x, handle->y);
@@ -239,6 +239,192 @@ private slots:
         sendMouse(curve(), QEvent::MouseButtonRelease, from + QPoint(0, 10));
         QTRY_VERIFY_WITH_TIMEOUT(lastBandFrame(0, 4).startsWith(storedBand(0, 4)), 3000);
         QCOMPARE(highPassFrames(), QStringList{"02 0b"});
+    }
+
+    // Paths of the pointer in and beyond the plot, some after a number typed
+    // into the band's box and not ended. After them the model holds `at` and
+    // `gain`, the unit got exactly that (or nothing), every control of the
+    // band shows it, and the point is drawn, and taken, where it puts it.
+    void dragPaths_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("label"); // a band's number, or "H"
+        QTest::addColumn<int>("startAt");   // frequency index, or high-pass position
+        QTest::addColumn<int>("startGain");
+        QTest::addColumn<QString>("typedInto"); // "gain", "freq" or none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Drags>("drags");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("gain");
+        QTest::addColumn<bool>("sends");
+        const QString none;
+        auto path = [](std::initializer_list<QPoint> offsets) { return QPolygon(QList<QPoint>(offsets)); };
+        Drags cycles;
+        for (int i = 0; i < 10; ++i)
+            cycles << path({{0, -5}}) << path({{0, 5}});
+
+        QTest::newRow("pressed and let go in place") << "btnmike" << "3" << 180 << 150 << none << none
+                                                     << Drags{path({{0, 0}})} << 180 << 150 << false;
+        QTest::newRow("up 17 and back to the pixel it was pressed at")
+            << "btnmusic" << "3" << 190 << 124 << none << none << Drags{path({{0, -8}, {0, -17}, {0, 0}})} << 190
+            << 124 << true;
+        QTest::newRow("ten drags up 5 and down 5") << "btnmusic" << "5" << 300 << 148 << none << none << cycles << 300
+                                                   << 148 << true;
+        QTest::newRow("past the top twice, then down 30")
+            << "btnmusic" << "6" << 330 << 150 << none << none
+            << Drags{path({{0, -300}}), path({{0, -300}}), path({{0, 30}})} << 330 << 215 << true;
+        QTest::newRow("past the right end twice, then left 50")
+            << "btnmusic" << "7" << 350 << 150 << none << none
+            << Drags{path({{1500, 0}}), path({{1500, 0}}), path({{-50, 0}})} << 372 << 150 << true;
+        QTest::newRow("past the left and bottom edges, then up 20")
+            << "btnmusic" << "1" << 100 << 150 << none << none << Drags{path({{-1500, 1500}}), path({{0, -20}})} << 35
+            << 36 << true;
+        // H at 18 Hz is drawn at x 72; 75 Hz at x 244.
+        QTest::newRow("H up and down only, then sideways to 75 Hz")
+            << "btnmike" << "H" << 0 << -1 << none << none
+            << Drags{path({{0, 40}, {0, -30}}), path({{172, 0}})} << 6 << -1 << true;
+        QTest::newRow("H left between two list steps, then taken and moved on")
+            << "btnmike" << "H" << 0 << -1 << none << none << Drags{path({{128, 0}}), path({{60, 0}})} << 7 << -1
+            << true;
+        QTest::newRow("H past the left end, then taken and moved on")
+            << "btnmike" << "H" << 5 << -1 << none << none << Drags{path({{-1500, 0}}), path({{100, 0}})} << 3 << -1
+            << true;
+        QTest::newRow("typed gain, then down 30") << "btnmusic" << "4" << 238 << 150 << "gain" << "4.5"
+                                                  << Drags{path({{0, 30}})} << 238 << 96 << true;
+        QTest::newRow("typed gain, then sideways") << "btnmusic" << "2" << 250 << 150 << "gain" << "4.5"
+                                                   << Drags{path({{40, 0}})} << 267 << 195 << true;
+        QTest::newRow("typed frequency, then sideways") << "btnmusic" << "3" << 238 << 150 << "freq" << "5000"
+                                                        << Drags{path({{-40, 0}})} << 221 << 150 << true;
+        QTest::newRow("typed frequency, then up") << "btnmusic" << "1" << 238 << 150 << "freq" << "5000"
+                                                  << Drags{path({{0, -20}})} << 322 << 186 << true;
+    }
+
+    void dragPaths()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, label);
+        QFETCH(int, startAt);
+        QFETCH(int, startGain);
+        QFETCH(QString, typedInto);
+        QFETCH(QString, typed);
+        QFETCH(Drags, drags);
+        QFETCH(int, at);
+        QFETCH(int, gain);
+        QFETCH(bool, sends);
+        IDEVICE* dev = g_pTop->device;
+        const int ch = section == QLatin1String("btnmike") ? 0 : 1;
+        QVERIFY(showSection(section, ch));
+        const bool handle = label == QLatin1String("H");
+        const int band = handle ? 0 : label.toInt() - 1;
+        const QString suffix = band == 0 ? QString() : QStringLiteral("_%1").arg(band + 1);
+        CHoverPoint* point = pointLabelled(label);
+        CCoordinateCalculator mapping;
+        fitToCurve(mapping);
+        // Where the model's values put the point.
+        auto drawn = [&] {
+            if (handle)
+                return QPoint(mapping.freqToX(g_micHpfHz.at(dev->getHPFFreq(0))), mapping.dbToY(0.0));
+            const double hz = frequencyAtIndex(dev->getBandFreq(ch, band));
+            const double db = gainCodeToDb(dev->getBandGain(ch, band));
+            return QPoint(mapping.freqToX(hz < 19.8 ? 19.7 : hz), mapping.dbToY(std::clamp(db, -15.0, 12.0)));
+        };
+
+        if (handle) {
+            dev->loadHPFFreq(0, startAt);
+            dev->broadcastRefresh(REFRESH_HPF_FREQ, 0, 0);
+        } else {
+            dev->loadBand(ch, band, startAt, startGain, quint8(dev->getBandQ(ch, band)));
+            dev->broadcastRefresh(REFRESH_CURVE, ch, 0);
+        }
+        QTRY_COMPARE(QPoint(point->x, point->y), drawn());
+        m_unit.clearReceived();
+        if (!typed.isEmpty()) {
+            auto* box = child<QAbstractSpinBox>(outputPage(), (typedInto == "gain" ? "spbxOutEQGain" : "spbxOutEQFreq") + suffix);
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, typed);
+        }
+
+        for (const QPolygon& way : drags) {
+            const QPoint from = drawn();
+            sendMouse(curve(), QEvent::MouseButtonPress, from);
+            QVERIFY2(curve()->pressedPoint() == point, qPrintable(curve()->pressedPoint() ? curve()->pressedPoint()->label : "none"));
+            for (const QPoint& offset : way)
+                sendMouse(curve(), QEvent::MouseMove, from + offset);
+            sendMouse(curve(), QEvent::MouseButtonRelease, from + way.last());
+        }
+        // Another control taken afterwards brings back nothing typed before.
+        if (!typed.isEmpty())
+            QTest::mouseClick(child(outputPage(), QStringLiteral("spbxOutEQQ")), Qt::LeftButton);
+        QCOMPARE(QPoint(point->x, point->y), drawn());
+
+        // Every edit the ticks owe has been served (a band's at most on two
+        // band ticks), and a frame sent after them has reached the unit.
+        QVERIFY(MainWindowRig::waitForTicks(7));
+        const int other = band == 6 ? 5 : 6;
+        dev->setBandGain(ch, other, dev->getBandGain(ch, other), 0);
+        QTRY_VERIFY(!lastBandFrame(ch, other).isEmpty());
+        QCOMPARE(handle ? dev->getHPFFreq(0) : dev->getBandFreq(ch, band), at);
+        if (!handle)
+            QCOMPARE(dev->getBandGain(ch, band), gain);
+        if (handle) {
+            const QStringList expected{QStringLiteral("02 %1").arg(at, 2, 16, QLatin1Char('0'))};
+            QCOMPARE(highPassFrames().mid(highPassFrames().size() - 1), sends ? expected : QStringList());
+            QCOMPARE(child<QComboBox>(outputPage(), QStringLiteral("ComboBox_MIKE_HPF"))->currentIndex(), at);
+        } else {
+            QCOMPARE(lastBandFrame(ch, band).left(6), sends ? storedBand(ch, band) : QByteArray());
+            QCOMPARE(child<QSlider>(outputPage(), "sldrOutEQGain" + suffix)->value(), gain);
+            QCOMPARE(child<CRawDoubleSpinBox>(outputPage(), "spbxOutEQGain" + suffix)->rawCode(), gain);
+            QCOMPARE(child<QSpinBox>(outputPage(), "spbxOutEQFreq" + suffix)->value(), at);
+        }
+
+        // Taken where it is drawn: a press there holds it.
+        const QPoint from = drawn();
+        sendMouse(curve(), QEvent::MouseButtonPress, from);
+        QCOMPARE(curve()->pressedPoint(), point);
+        sendMouse(curve(), QEvent::MouseButtonRelease, from);
+    }
+
+    // A number typed into a band's box and not ended is taken by a press
+    // anywhere in the window, as by a click on another control.
+    void aPressAnywhereEndsTheTypedValue_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("the page's background") << "page";
+        QTest::newRow("the graph, off every point") << "graph";
+    }
+
+    void aPressAnywhereEndsTheTypedValue()
+    {
+        QFETCH(QString, where);
+        IDEVICE* dev = g_pTop->device;
+        QVERIFY(showSection(QStringLiteral("btnmusic"), 1));
+        auto* box = child<CRawDoubleSpinBox>(outputPage(), QStringLiteral("spbxOutEQGain_5"));
+        dev->setBandGain(1, 4, 150, 0);
+        dev->broadcastRefresh(REFRESH_CURVE, 1, 0);
+        QTRY_COMPARE(box->rawCode(), 150);
+        m_unit.clearReceived();
+        const int typed = where == QLatin1String("page") ? 195 : 105;
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::number((typed - 150) / 10.0, 'f', 1));
+
+        QWidget* target = curve();
+        QPoint at(5, curve()->height() - 5);
+        if (where == QLatin1String("page")) {
+            target = outputPage();
+            for (int y = 0; y < target->height() && target->childAt(at); y += 4)
+                for (int x = 0; x < target->width() && target->childAt(at = QPoint(x, y)); x += 4) {
+                }
+            QVERIFY(!target->childAt(at));
+        }
+        QVERIFY(!curve()->pointAt(at) || target != curve());
+        sendMouse(target, QEvent::MouseButtonPress, at);
+        sendMouse(target, QEvent::MouseButtonRelease, at);
+        QCOMPARE(box->rawCode(), typed);
+        QTRY_COMPARE_WITH_TIMEOUT(lastGainSent(1, 4), typed, 3000);
+        QCOMPARE(dev->getBandGain(1, 4), typed);
+        QVERIFY(box->hasFocus());
     }
 
     // Each case edits a band of its own, so that no case waits for the

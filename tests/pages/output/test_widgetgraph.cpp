@@ -3,6 +3,7 @@
 #include "controls/audiocurve.h"
 #include "controls/curvewidget.h"
 #include "controls/frequencytable.h"
+#include "controls/rawspinbox.h"
 #include "device/idispwidget.h"
 #include "device/unitblocks.h"
 #include "outputrig.h"
@@ -25,14 +26,7 @@ private:
 
     IDEVICE* model() const { return g_pTop->device; }
     CCurveWidget* curve() const { return child<CCurveWidget>(page.get(), QStringLiteral("widgetCurve")); }
-    CHoverPoint* point(const QString& label) const
-    {
-        for (CHoverPoint* p : curve()->points())
-            if (p->label == label)
-                return p;
-        qFatal("no point %s", qPrintable(label));
-        return nullptr;
-    }
+    CHoverPoint* point(const QString& label) const { return pointLabelled(curve(), label); }
     double upperLine() const { return static_cast<CCoordinateCurve*>(curve()->curves().first())->upperLine(); }
 
     // Presses the point where it is drawn and moves it through `steps`.
@@ -114,15 +108,16 @@ private slots:
         QTest::addColumn<int>("gain");
         QTest::newRow("top-left corner") << 1 << 0 << QPoint(0, 0) << 35 << 270;
         QTest::newRow("bottom edge") << 1 << 0 << QPoint(460, 199) << 197 << 0;
-        QTest::newRow("right end") << 1 << 0 << QPoint(919, 100) << 394 << 150;
-        QTest::newRow("beyond the right end") << 1 << 0 << QPoint(1500, 100) << 394 << 150;
-        QTest::newRow("left of the scale, +9 dB") << 1 << 0 << QPoint(-30, 50) << 35 << 240;
-        QTest::newRow("-9.05 dB truncates toward 0") << 1 << 0 << QPoint(460, 150) << 197 << 60;
-        QTest::newRow("low shelf capped") << 1 << 1 << QPoint(919, 100) << 382 << 150;
-        QTest::newRow("low shelf far left") << 1 << 1 << QPoint(0, 100) << 35 << 150;
-        QTest::newRow("high shelf floor") << 1 << 2 << QPoint(0, 100) << 65 << 150;
-        QTest::newRow("high shelf right end") << 1 << 2 << QPoint(919, 100) << 394 << 150;
-        QTest::newRow("microphone, +10.85 dB") << 0 << 0 << QPoint(300, 40) << 129 << 258;
+        // Each pixel reads a gain drawn at that pixel: 0 dB at y 99.
+        QTest::newRow("right end") << 1 << 0 << QPoint(919, 99) << 394 << 150;
+        QTest::newRow("beyond the right end") << 1 << 0 << QPoint(1500, 99) << 394 << 150;
+        QTest::newRow("left of the scale, +9 dB") << 1 << 0 << QPoint(-30, 49) << 35 << 240;
+        QTest::newRow("-9.2 dB") << 1 << 0 << QPoint(460, 150) << 197 << 58;
+        QTest::newRow("low shelf capped") << 1 << 1 << QPoint(919, 99) << 382 << 150;
+        QTest::newRow("low shelf far left") << 1 << 1 << QPoint(0, 99) << 35 << 150;
+        QTest::newRow("high shelf floor") << 1 << 2 << QPoint(0, 99) << 65 << 150;
+        QTest::newRow("high shelf right end") << 1 << 2 << QPoint(919, 99) << 394 << 150;
+        QTest::newRow("microphone, +10.7 dB") << 0 << 0 << QPoint(300, 40) << 129 << 257;
     }
 
     void dragStoresTheBand()
@@ -197,12 +192,12 @@ private slots:
         QCOMPARE(model()->getBandGain(1, 3), 150);
 
         sendMouse(curve(), QEvent::MouseButtonPress, grip);
-        sendMouse(curve(), QEvent::MouseMove, grip + QPoint(0, -36)); // +6.69 dB
+        sendMouse(curve(), QEvent::MouseMove, grip + QPoint(0, -36)); // +6.5 dB
         sendMouse(curve(), QEvent::MouseButtonRelease, grip + QPoint(0, -36));
         QCOMPARE(model()->getBandFreq(1, 3), 238);
-        QCOMPARE(model()->getBandGain(1, 3), 216);
+        QCOMPARE(model()->getBandGain(1, 3), 215);
         rig->tick(6);
-        QCOMPARE(rig->takeSent(), QStringList{"20: 01 03 ee 00 d8 00 20 00"});
+        QCOMPARE(rig->takeSent(), QStringList{"20: 01 03 ee 00 d7 00 20 00"});
     }
 
     // The microphone's high-pass handle at every list position: a drag that
@@ -235,7 +230,7 @@ private slots:
         QFETCH(int, frames);
         QList<QPoint> path;
         for (int i = 0; i < steps; ++i)
-            path << QPoint(460 - i, 100);
+            path << QPoint(460 - i, 99);
         drag(QStringLiteral("3"), path);
         rig->tick(2);
         QCOMPARE(rig->takeSent(), QStringList());
@@ -417,6 +412,23 @@ private slots:
 
         drag(QStringLiteral("4"), {QPoint(500, 90)});
         QVERIFY(bandTimer()->isActive());
+    }
+
+    // The band tick can send a dragged band's last count before the 3 ms
+    // timer has run: the band's controls still come to show what the unit got.
+    void theLastDraggedValueIsShownWhicheverTimerRunsFirst()
+    {
+        CWidgetOutChannel out;
+        auto* box = child<CRawDoubleSpinBox>(&out, QStringLiteral("spbxOutEQGain_4"));
+        CHoverPoint* p = point("4");
+        drag(QStringLiteral("4"), {QPoint(p->x, p->y - 20)});
+        const int gain = model()->getBandGain(1, 3);
+        QVERIFY(gain > 150);
+        rig->tick(3); // no event has run: the timer has not
+        QCOMPARE(rig->takeSent().size(), 1);
+        QCOMPARE(box->rawCode(), 150);
+        QTRY_COMPARE(box->rawCode(), gain);
+        QTRY_VERIFY(!bandTimer()->isActive());
     }
 
     // The cover follows the selected channel's lock bit on the status refresh
