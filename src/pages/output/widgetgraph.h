@@ -22,8 +22,9 @@ class QTimer;
 // high-pass drawn as one filled curve, with a point per band and a handle for
 // the high-pass corner. A dragged point changes the model at once; the 50 ms
 // tick sends it (gains every third tick) and a 3 ms timer, running only
-// while a dragged band is pending, keeps every page's view of the band in
-// step while it moves. The low-pass is followed but never
+// while a dragged band is pending or not yet redrawn, keeps every page's view
+// of the band in step while it moves. A point is always drawn, and taken,
+// where its stored values put it. The low-pass is followed but never
 // drawn. Meaningful drags need the page shown: the mapping takes the curve
 // widget's size.
 class CWidgetGraph : public CPage
