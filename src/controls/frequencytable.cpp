@@ -84,7 +84,6 @@ int dbToGainCode(double db)
     return kGainCodeZeroDb + truncToInt(10.0 * db);
 }
 
-
 CCoordinateCalculator::~CCoordinateCalculator() = default;
 
 int CCoordinateCalculator::freqToX(double hz) const

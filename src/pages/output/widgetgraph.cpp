@@ -364,7 +364,7 @@ void CWidgetGraph::dragBand(int ch, int i, CHoverPoint& point)
     // gives back the value it had then; one still where the band is drawn
     // keeps the stored value (a pixel can hold two gain codes, and indexes
     // below the scale are drawn at its end). Any other reads the pixel.
-    const bool held = m_press.point == &point && m_press.ch == ch;
+    const bool held = heldSincePress(point, ch);
     const QPoint drawn = bandPointAt(frequencyAtIndex(storedIndex), gainCodeToDb(storedGain));
     int index = storedIndex;
     if (held && point.x == m_press.at.x()) {
@@ -438,7 +438,7 @@ void CWidgetGraph::dragCrossover(int ch, CHoverPoint& point, bool lowPass)
     // A handle moves only sideways. Read back at its own pixel, the high-pass
     // would drop to the entry below: unmoved, it keeps its position.
     int position = stored;
-    if (m_press.point == &point && m_press.ch == ch && point.x == m_press.at.x())
+    if (heldSincePress(point, ch) && point.x == m_press.at.x())
         position = m_press.position;
     else if (point.x != home.x())
         position = crossoverPositionAtX(ch, point.x, lowPass);

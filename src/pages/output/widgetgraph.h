@@ -107,6 +107,7 @@ private:
         int gain = 0;
     };
     Press m_press;
+    bool heldSincePress(const CHoverPoint& point, int ch) const { return m_press.point == &point && m_press.ch == ch; }
     // Dragged bands not yet sent, per channel: a channel switch loses none.
     std::array<std::array<CEditValue, kGraphBandCount>, EQ_CHANNEL_COUNT> m_bandPending;
     // Dragged bands whose last stored value no page has been shown yet: the
