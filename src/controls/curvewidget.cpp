@@ -53,11 +53,28 @@ CHoverPoint* CCurveWidget::pointAt(const QPoint& pos) const
     return nullptr;
 }
 
+CHoverPoint* CCurveWidget::pointTakenAt(const QPoint& pos, QPoint* centre) const
+{
+    if (CHoverPoint* point = pointAt(pos)) {
+        *centre = QPoint(point->x, point->y);
+        return point;
+    }
+    for (CHoverPoint* point : m_points) {
+        const auto painted = m_paintedAt.constFind(point);
+        if (painted != m_paintedAt.cend() && !point->hidden && point->visible && point->boxAt(*painted).contains(pos)) {
+            *centre = *painted;
+            return point;
+        }
+    }
+    return nullptr;
+}
+
 void CCurveWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     for (IAUDIOCURVE* curve : m_curves)
         curve->draw(&painter);
+    m_paintedAt.clear();
     if (m_pointsHidden)
         return;
 
@@ -65,6 +82,7 @@ void CCurveWidget::paintEvent(QPaintEvent*)
         const CHoverPoint* point = *it;
         if (point->hidden || !point->visible)
             continue;
+        m_paintedAt.insert(point, QPoint(point->x, point->y));
         const int b = point->height / 2;
         if (point->active) {
             if (point->activeImage)
@@ -82,12 +100,14 @@ void CCurveWidget::paintEvent(QPaintEvent*)
 
 void CCurveWidget::mousePressEvent(QMouseEvent* event)
 {
-    CHoverPoint* point = pointAt(event->position().toPoint());
+    QPoint centre;
+    CHoverPoint* point = pointTakenAt(event->position().toPoint(), &centre);
     if (!point)
         return;
     // Bringing it to the front is the page's answer (activatePoint).
     m_pressedPoint = point;
-    m_grabOffset = event->position().toPoint() - QPoint(point->x, point->y);
+    m_pressedAt = centre;
+    m_grabOffset = event->position().toPoint() - centre;
     point->active = 1;
     emit hoverActived(point);
 }

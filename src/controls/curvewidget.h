@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -23,6 +24,8 @@ public:
     const QList<CHoverPoint*>& points() const { return m_points; }
 
     CHoverPoint* pressedPoint() const { return m_pressedPoint; }
+    // Where the pressed marker's centre was as it was taken.
+    QPoint pressedAt() const { return m_pressedAt; }
     void setPointsHidden(bool hidden) { m_pointsHidden = hidden; }
     bool pointsHidden() const { return m_pointsHidden; }
 
@@ -34,6 +37,10 @@ public:
 
     // First shown marker (front to back) whose box holds pos, or null.
     CHoverPoint* pointAt(const QPoint& pos) const;
+    // The marker a press at pos takes and the centre it takes it at: the one
+    // at pos, else the one last painted there (a value taken from elsewhere
+    // may have moved it since), or null.
+    CHoverPoint* pointTakenAt(const QPoint& pos, QPoint* centre) const;
 
 signals:
     void hoverActived(CHoverPoint* pHoverPoint);
@@ -52,6 +59,8 @@ private:
     QList<IAUDIOCURVE*> m_curves;
     QList<CHoverPoint*> m_points;
     CHoverPoint* m_pressedPoint = nullptr;
+    QPoint m_pressedAt;
     QPoint m_grabOffset; // press position less the pressed marker's centre
+    QHash<const CHoverPoint*, QPoint> m_paintedAt; // centres as last painted
     bool m_pointsHidden = false;
 };

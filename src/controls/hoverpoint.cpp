@@ -21,10 +21,3 @@ void CHoverPoint::setInactiveImage(const QString& path)
 {
     inactiveImage = loadImage(path);
 }
-
-bool CHoverPoint::contains(const QPoint& p) const
-{
-    const int left = x - height / 2;
-    const int top = y - height / 2;
-    return p.x() >= left && p.x() <= left + width - 1 && p.y() >= top && p.y() <= top + height - 1;
-}

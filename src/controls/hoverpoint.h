@@ -33,6 +33,10 @@ struct CHoverPoint {
 
     // The hit box: left/top at the centre minus half the HEIGHT (truncated) on both
     // axes, width x height, both ends inclusive.
-    QRect box() const { return QRect(x - height / 2, y - height / 2, width, height); }
-    bool contains(const QPoint& p) const;
+    QRect box() const { return boxAt(QPoint(x, y)); }
+    QRect boxAt(const QPoint& centre) const
+    {
+        return QRect(centre.x() - height / 2, centre.y() - height / 2, width, height);
+    }
+    bool contains(const QPoint& p) const { return box().contains(p); }
 };

@@ -40,3 +40,15 @@ int CRawDoubleSpinBox::rawCodeOf(double shown) const
     const double whole = std::trunc(raw + (raw < 0 ? -kNudge : kNudge));
     return int(qBound(-2147483647.0, whole, 2147483647.0));
 }
+
+int CRawDoubleSpinBox::codeOf(double shown) const
+{
+    if (m_rounding == Rounding::Nearest)
+        return int(std::lround(qBound(-2147483647.0, (shown - m_zero) / m_scale, 2147483647.0)));
+    return rawCodeOf(shown);
+}
+
+double CRawDoubleSpinBox::valueFromText(const QString& text) const
+{
+    return shownOf(codeOf(QDoubleSpinBox::valueFromText(text)));
+}

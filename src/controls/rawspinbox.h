@@ -35,7 +35,14 @@ public:
     void setRaw(int raw) { setValue(shownOf(raw)); }
     void setRawMaximum(int raw) { setMaximum(shownOf(raw)); }
 
+    // A typed number is read as the code it gives, so the box shows what
+    // goes to the unit (7.25 ms in half milliseconds shows 7.0).
+    double valueFromText(const QString& text) const override;
+
 private:
+    // The whole code of a shown value, rounded as this box's codes are.
+    int codeOf(double shown) const;
+
     double m_scale = 1.0;
     double m_zero = 0.0;
     Rounding m_rounding = Rounding::TowardZero;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSpinBox>
 #include <QWidget>
@@ -60,6 +61,9 @@ public:
     const QWidget* target() const { return m_target; }
     // The spin box whose loss of focus is being delivered, if any.
     const QWidget* losingFocus() const { return m_losingFocus; }
+    // The spin box whose typed number is being taken, if any.
+    const QWidget* taking() const { return m_taking; }
+    void setTaking(QWidget* box) { m_taking = box; }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
@@ -146,6 +150,7 @@ private:
     bool m_underway = false;
     QPointer<QWidget> m_target;
     QPointer<QWidget> m_losingFocus;
+    QPointer<QWidget> m_taking;
     bool m_endPosted = false;
 };
 
@@ -167,6 +172,22 @@ void watchOperatorInput()
         OperatorInput::instance();
 }
 
+bool takeTypedNumber(QAbstractSpinBox* box)
+{
+    if (!box || box->isReadOnly() || !qApp)
+        return false;
+    // Only what the operator typed modifies the line edit; a shown value
+    // resets it.
+    const auto* edit = box->findChild<QLineEdit*>();
+    if (!edit || !edit->isModified())
+        return false;
+    OperatorInput& input = OperatorInput::instance();
+    input.setTaking(box);
+    box->interpretText();
+    input.setTaking(nullptr);
+    return true;
+}
+
 bool operatorEdit(const QWidget* control)
 {
     if (!control)
@@ -175,7 +196,7 @@ bool operatorEdit(const QWidget* control)
         return true;
     if (!qApp)
         return false;
-    if (control == OperatorInput::instance().losingFocus())
+    if (control == OperatorInput::instance().losingFocus() || control == OperatorInput::instance().taking())
         return true;
     if (!OperatorInput::instance().underway())
         return false;

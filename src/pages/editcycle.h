@@ -35,6 +35,7 @@
 class CRawDoubleSpinBox;
 class IDEVICE;
 class QAbstractButton;
+class QAbstractSpinBox;
 class QAbstractSlider;
 class QComboBox;
 class QSpinBox;
@@ -99,6 +100,10 @@ bool operatorEdit(const QWidget* control);
 // Starts noting the operator's input; the page base calls it, so the first
 // click on a page is seen. Needs the application object.
 void watchOperatorInput();
+// Takes the number typed into `box` and not yet ended (no Enter, no focus
+// change) as the operator's own edit, as leaving the box does. False when
+// nothing typed was pending.
+bool takeTypedNumber(QAbstractSpinBox* box);
 
 class CEditCycle
 {

@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QTimerEvent>
 
 #include "device/idevice.h"
+#include "device/closing.h"
 #include "device/topdevice.h"
+#include "pages/editcycle.h"
 #include "shell/connectflow.h"
 #include "shell/formtoolbutton.h"
 #include "shell/widgetdevice.h"
@@ -32,21 +34,19 @@ bool seenByOperator(const QWidget* w)
     return hit == w || w->isAncestorOf(hit);
 }
 
-// Takes the number typed into the focused spin box and not yet ended (no
-// Enter, no focus change), as leaving the box would, unless the press that
-// ends it lands on the box itself.
-void finishTypedEdit(const QWidget* pressed)
+// The spin box that holds the focus (itself or through its line edit).
+QAbstractSpinBox* focusedSpinBox()
 {
-    QAbstractSpinBox* box = nullptr;
-    for (QWidget* w = QApplication::focusWidget(); w && !box; w = w->parentWidget())
-        box = qobject_cast<QAbstractSpinBox*>(w);
-    if (!box || box->isReadOnly() || pressed == box || box->isAncestorOf(pressed))
-        return;
-    // Only what the operator typed modifies the line edit; a shown value
-    // resets it.
-    const auto* edit = box->findChild<QLineEdit*>();
-    if (edit && edit->isModified())
-        box->interpretText();
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
+            return box;
+    return nullptr;
+}
+
+bool isEnterKey(const QEvent* event)
+{
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool takesTabFocus(const QWidget* w)
@@ -126,9 +126,25 @@ void CMainWindow::timerEvent(QTimerEvent* event)
         QMainWindow::timerEvent(event);
         return;
     }
-    IDEVICE* device = g_pTop->device;
-    device->broadcastTimeOut();
-    setFixedSize(kWidth, device->getCurrentChannel() > 1 ? kShortHeight : kHeight);
+    tick();
+    setFixedSize(kWidth, g_pTop->device->getCurrentChannel() > 1 ? kShortHeight : kHeight);
+}
+
+void CMainWindow::tick()
+{
+    if (m_ticking)
+        return;
+    m_ticking = true;
+    g_pTop->device->broadcastTimeOut();
+    m_ticking = false;
+}
+
+void CMainWindow::serveTypedNumber(QAbstractSpinBox* box)
+{
+    // Served at once: the unit and every control have the number before
+    // whatever the press, key or new focus does next acts on it.
+    if (takeTypedNumber(box) && !isClosing())
+        tick();
 }
 
 bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -141,9 +157,24 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         // A press anywhere ends a typed, unfinished value before it acts, as
         // a click on another control does by taking the focus: a drag on the
-        // graph then comes after it, and wins.
-        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
-            finishTypedEdit(static_cast<QWidget*>(watched));
+        // graph then comes after it, and wins. A press on the box itself
+        // goes on typing (or steps from the typed number).
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            QAbstractSpinBox* box = focusedSpinBox();
+            auto* pressed = static_cast<QWidget*>(watched);
+            if (box && pressed != box && !box->isAncestorOf(pressed))
+                serveTypedNumber(box);
+        }
+        break;
+    // A press on a control that takes the focus moves it before the press
+    // is delivered; Enter and Tab end the number in the box.
+    case QEvent::FocusOut:
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(watched))
+            serveTypedNumber(box);
+        break;
+    case QEvent::KeyPress:
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(watched); box && isEnterKey(event))
+            serveTypedNumber(box);
         break;
     default:
         break;

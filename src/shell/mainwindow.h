@@ -4,6 +4,7 @@
 
 #include "device/ibusywatch.h"
 
+class QAbstractSpinBox;
 class QAction;
 class CWidgetDevice;
 
@@ -58,10 +59,15 @@ private:
     void setupUi();
     // The model's busy value started or stopped holding mouse input.
     void busyChanged(bool holdsInput) override;
+    // Every page's tick: the timer's, or one at once for a typed number.
+    void tick();
+    // A number typed into `box` and not yet ended is taken and sent now.
+    void serveTypedNumber(QAbstractSpinBox* box);
 
     int m_tickTimer = 0;
     // Whether this window pushed the busy cursor onto the override cursors.
     // Operations push and restore their own besides it, in pairs, so each
     // restore takes off one push and none is left standing.
     bool m_busyCursor = false;
+    bool m_ticking = false;
 };

@@ -72,6 +72,7 @@ private slots:
     void pressPicksFrontMarkerAndDragFollows();
     void pressOnEmptySpaceDoesNothing();
     void hiddenMarkersCannotBeGrabbed();
+    void aMarkerMovedSincePaintedIsTakenWhereItWasSeen();
     void activatePointMovesToFront();
     void activateCurveDimsPreviousTop();
     void wheelOnlyOverActiveMarker_data();
@@ -185,6 +186,42 @@ void TestCurveWidget::hiddenMarkersCannotBeGrabbed()
     // Behind a hidden one, a shown marker is still found.
     shown.x = 100;
     QCOMPARE(w.pointAt(QPoint(100, 50)), &shown);
+}
+
+// The page may move a marker between its last paint and a press (a value
+// taken from elsewhere as the press begins): the press takes it where the
+// operator saw it, and the drag goes on from there.
+void TestCurveWidget::aMarkerMovedSincePaintedIsTakenWhereItWasSeen()
+{
+    CCurveWidget w;
+    w.resize(920, 200);
+    CHoverPoint a, b;
+    a.x = 100, a.y = 50;
+    b.x = 300, b.y = 50;
+    w.appendPoint(&a);
+    w.appendPoint(&b);
+    paint(w);
+    a.y = 120;
+    b.x = 100, b.y = 130; // now under a's new spot: what is there now comes first
+    QSignalSpy actived(&w, &CCurveWidget::hoverActived);
+
+    press(&w, QPoint(103, 52));
+    QCOMPARE(w.pressedPoint(), &a);
+    QCOMPARE(w.pressedAt(), QPoint(100, 50));
+    move(&w, QPoint(143, 52));
+    QCOMPARE(QPoint(a.x, a.y), QPoint(140, 50));
+    release(&w, QPoint(143, 52));
+
+    press(&w, QPoint(100, 128));
+    QCOMPARE(w.pressedPoint(), &b);
+    QCOMPARE(w.pressedAt(), QPoint(100, 130));
+    release(&w, QPoint(100, 128));
+
+    // Hidden since, it is not taken where it was painted either.
+    b.hidden = 1;
+    press(&w, QPoint(300, 50));
+    QCOMPARE(w.pressedPoint(), nullptr);
+    QCOMPARE(actived.count(), 2);
 }
 
 void TestCurveWidget::pressOnEmptySpaceDoesNothing()

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/paramspinbox.h"
+#include "controls/rawspinbox.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ private slots:
     void readBack();
     void typing_data();
     void typing();
+    void typedDecimalShowsTheCodeItGives_data();
+    void typedDecimalShowsTheCodeItGives();
     void setTypeConfiguresBox_data();
     void setTypeConfiguresBox();
     void tableBoxesStayInsideTables_data();
@@ -307,6 +310,55 @@ void TestSpinBoxes::typing()
     QTest::keyClicks(box.get(), keys);
     QTest::keyClick(box.get(), Qt::Key_Return);
     QCOMPARE(box->value(), expected);
+}
+
+// A number typed finer than the box's codes shows, once taken, the code the
+// unit gets, not the digits typed.
+void TestSpinBoxes::typedDecimalShowsTheCodeItGives_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("zero");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<bool>("nearest");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("delay 7.25 ms in half ms") << 0.5 << 0.0 << 1 << 21.0 << false << "7.25" << "7.0" << 14;
+    QTest::newRow("delay 3.25 ms") << 0.5 << 0.0 << 1 << 21.0 << false << "3.25" << "3.0" << 6;
+    QTest::newRow("delay 0.3 ms") << 0.5 << 0.0 << 1 << 21.0 << false << "0.3" << "0.0" << 0;
+    QTest::newRow("delay on a code") << 0.5 << 0.0 << 1 << 21.0 << false << "7.5" << "7.5" << 15;
+    QTest::newRow("echo 355 ms in 10 ms") << 10.0 << 0.0 << 0 << 1200.0 << false << "355" << "350" << 35;
+    QTest::newRow("echo 105 ms in 5 ms from 100") << 5.0 << 100.0 << 0 << 600.0 << false << "107" << "105" << 1;
+    QTest::newRow("half dB -18.3 from -30.5") << 0.5 << -30.5 << 1 << 0.0 << false << "-18.3" << "-18.5" << 24;
+    QTest::newRow("threshold 8.7 dB in tenths from 6") << 0.1 << 6.0 << 1 << 12.0 << false << "8.7" << "8.7" << 27;
+    QTest::newRow("reverb 2.3 s rounds to nearest") << 0.1 << 0.0 << 1 << 6.0 << true << "2.3" << "2.3" << 23;
+}
+
+void TestSpinBoxes::typedDecimalShowsTheCodeItGives()
+{
+    QFETCH(double, scale);
+    QFETCH(double, zero);
+    QFETCH(int, decimals);
+    QFETCH(double, maximum);
+    QFETCH(bool, nearest);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(int, code);
+
+    CRawDoubleSpinBox box;
+    box.setRawScale(scale, zero, nearest ? CRawDoubleSpinBox::Rounding::Nearest : CRawDoubleSpinBox::Rounding::TowardZero);
+    box.setDecimals(decimals);
+    box.setRange(zero, maximum);
+    box.setKeyboardTracking(false);
+    box.show();
+    box.setFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, keys);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.cleanText(), shown);
+    QCOMPARE(int(box.raw()), code);
 }
 
 void TestSpinBoxes::setTypeConfiguresBox_data()

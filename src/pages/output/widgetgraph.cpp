@@ -457,7 +457,9 @@ void CWidgetGraph::hoverPointActived(CHoverPoint* point)
     IDEVICE* dev = model();
     const int ch = dev->getCurrentChannel();
     const int band = bandIndexOf(point);
-    m_press = Press{point, ch, QPoint(point->x, point->y), 0, 0};
+    // Taken where the operator saw it: a number typed for the band and
+    // taken by this press may have moved it since, and is what it holds.
+    m_press = Press{point, ch, ui->widgetCurve->pressedAt(), 0, 0};
     if (band >= 0) {
         m_press.position = dev->getBandFreq(ch, band);
         m_press.gain = dev->getBandGain(ch, band);

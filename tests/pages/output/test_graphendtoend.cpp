@@ -297,6 +297,15 @@ private slots:
                                                         << Drags{path({{-40, 0}})} << 221 << 150 << true;
         QTest::newRow("typed frequency, then up") << "btnmusic" << "1" << 238 << 150 << "freq" << "5000"
                                                   << Drags{path({{0, -20}})} << 322 << 186 << true;
+        // The typed number is what the press takes hold of, wherever the
+        // point had been drawn.
+        QTest::newRow("typed gain, then sideways in steps") << "btnmike" << "4" << 225 << 180 << "gain" << "-6"
+                                                            << Drags{path({{10, 0}, {20, 0}, {30, 0}, {40, 0}})}
+                                                            << 242 << 90 << true;
+        QTest::newRow("typed frequency, then down in steps") << "btnmike" << "5" << 260 << 150 << "freq" << "1000"
+                                                             << Drags{path({{0, 5}, {0, 10}})} << 238 << 132 << true;
+        QTest::newRow("typed gain, then pressed in place") << "btnmike" << "6" << 300 << 150 << "gain" << "2.5"
+                                                           << Drags{path({{0, 0}})} << 300 << 175 << true;
     }
 
     void dragPaths()
@@ -343,15 +352,22 @@ private slots:
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(box, typed);
+            QVERIFY(MainWindowRig::waitForTicks(1)); // on the way to the point
         }
 
+        // At a hand's pace: the ticks, and the graph's repaints, run between
+        // the pointer's steps.
+        auto step = [this](QEvent::Type type, QPoint at) {
+            sendMouse(curve(), type, at);
+            return MainWindowRig::waitForTicks(1);
+        };
         for (const QPolygon& way : drags) {
             const QPoint from = drawn();
-            sendMouse(curve(), QEvent::MouseButtonPress, from);
+            QVERIFY(step(QEvent::MouseButtonPress, from));
             QVERIFY2(curve()->pressedPoint() == point, qPrintable(curve()->pressedPoint() ? curve()->pressedPoint()->label : "none"));
             for (const QPoint& offset : way)
-                sendMouse(curve(), QEvent::MouseMove, from + offset);
-            sendMouse(curve(), QEvent::MouseButtonRelease, from + way.last());
+                QVERIFY(step(QEvent::MouseMove, from + offset));
+            QVERIFY(step(QEvent::MouseButtonRelease, from + way.last()));
         }
         // Another control taken afterwards brings back nothing typed before.
         if (!typed.isEmpty())
@@ -425,6 +441,104 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lastGainSent(1, 4), typed, 3000);
         QCOMPARE(dev->getBandGain(1, 4), typed);
         QVERIFY(box->hasFocus());
+    }
+
+    // A gain typed into a band's box and not ended, then a press on the same
+    // band's own controls: the press acts on the typed number, every control
+    // ends showing what the unit got, and no frame after the press carries
+    // the gain from before it. The clicks take the focus from the box first,
+    // as the window system's do.
+    void aPressActsOnTheTypedNumber_data()
+    {
+        QTest::addColumn<int>("band"); // microphone, counted from 0
+        QTest::addColumn<int>("startGain");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("press"); // 0dB, groove or bypass
+        QTest::addColumn<int>("gain");
+        QTest::addColumn<QList<int>>("sent"); // the gains the unit may get
+        QTest::newRow("0dB of a band at 0 dB") << 0 << 150 << "5" << "0dB" << 150 << QList<int>{200, 150};
+        QTest::newRow("low in the slider's groove") << 5 << 200 << "3" << "groove" << 170 << QList<int>{180, 170};
+        QTest::newRow("the band's bypass") << 2 << 170 << "6" << "bypass" << 210 << QList<int>{210};
+    }
+
+    void aPressActsOnTheTypedNumber()
+    {
+        QFETCH(int, band);
+        QFETCH(int, startGain);
+        QFETCH(QString, typed);
+        QFETCH(QString, press);
+        QFETCH(int, gain);
+        QFETCH(QList<int>, sent);
+        IDEVICE* dev = g_pTop->device;
+        QVERIFY(showSection(QStringLiteral("btnmike"), 0));
+        const QString suffix = band == 0 ? QString() : QStringLiteral("_%1").arg(band + 1);
+        auto* slider = child<QSlider>(outputPage(), "sldrOutEQGain" + suffix);
+        auto* box = child<CRawDoubleSpinBox>(outputPage(), "spbxOutEQGain" + suffix);
+        dev->setBandGain(0, band, startGain, 0);
+        dev->broadcastRefresh(REFRESH_CURVE, 0, 0);
+        QTRY_COMPARE(box->rawCode(), startGain);
+        QVERIFY(MainWindowRig::waitForTicks(4));
+        m_unit.clearReceived();
+
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QVERIFY(MainWindowRig::waitForTicks(1));
+
+        QWidget* target = press == "0dB" ? child(outputPage(), "btnset0dB" + suffix)
+            : press == "groove"          ? static_cast<QWidget*>(slider)
+                                         : child(outputPage(), "btnOutEQBypass" + suffix);
+        const QPoint at = target == slider ? handleOf(slider) + QPoint(0, 40) : target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+
+        QVERIFY(MainWindowRig::waitForTicks(7));
+        QTRY_COMPARE(lastGainSent(0, band), gain);
+        QCOMPARE(dev->getBandGain(0, band), gain);
+        QCOMPARE(slider->value(), gain);
+        QCOMPARE(box->rawCode(), gain);
+        QCOMPARE(box->cleanText(), QString::number((gain - 150) / 10.0, 'f', 1));
+        for (const EmulatedRequest& r : m_unit.requests())
+            if (r.cmd == CMD_EQ_BAND && r.payload[0] == 0 && r.payload[1] == band)
+                QVERIFY2(sent.contains(quint8(r.payload[4]) | quint8(r.payload[5]) << 8),
+                         r.payload.toHex(' ').constData());
+        if (press == QLatin1String("bypass")) {
+            QVERIFY(dev->getBandBypass(0, band));
+            QTest::mouseClick(target, Qt::LeftButton);
+            QTRY_VERIFY(!dev->getBandBypass(0, band));
+        }
+    }
+
+    // A frequency typed and not ended, then the graphic EQ mode: the band
+    // reaches the unit before the mode does.
+    void theTypedNumberGoesBeforeThePressesCommand()
+    {
+        IDEVICE* dev = g_pTop->device;
+        QVERIFY(showSection(QStringLiteral("btnmusic"), 1));
+        auto* freq = child<QSpinBox>(outputPage(), QStringLiteral("spbxOutEQFreq_4"));
+        dev->setBandFreq(1, 3, 238);
+        dev->broadcastRefresh(REFRESH_CURVE, 1, 0);
+        QTRY_COMPARE(freq->value(), 238);
+        QVERIFY(MainWindowRig::waitForTicks(2));
+        m_unit.clearReceived();
+
+        QTest::mouseClick(freq, Qt::LeftButton, Qt::NoModifier, QPoint(8, freq->height() / 2));
+        QTest::keyClick(freq, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(freq, QStringLiteral("1500"));
+        QVERIFY(MainWindowRig::waitForTicks(1));
+        QTest::mouseClick(child(outputPage(), QStringLiteral("radioButton_geq")), Qt::LeftButton);
+        QTRY_COMPARE(dev->getEqMode(1), quint8(1));
+        auto order = [this] {
+            QStringList out;
+            for (const EmulatedRequest& r : m_unit.requests())
+                if (r.cmd == CMD_EQ_BAND || r.cmd == CMD_EQ_STATE)
+                    out << QString::number(r.cmd) + QLatin1Char(':') + QString::fromLatin1(r.payload.left(4).toHex(' '));
+            return out;
+        };
+        QTRY_VERIFY(order().contains(QStringLiteral("33:01 01 01")));
+        QCOMPARE(order().first(), QStringLiteral("32:01 03 03 01")); // 1500 Hz is index 259
+        QCOMPARE(dev->getBandFreq(1, 3), 259);
+        QTest::mouseClick(child(outputPage(), QStringLiteral("radioButton_peq")), Qt::LeftButton);
+        QTRY_COMPARE(dev->getEqMode(1), quint8(0));
     }
 
     // Each case edits a band of its own, so that no case waits for the
