@@ -1,6 +1,9 @@
 #include <QtTest>
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QPointer>
 #include <QSpinBox>
@@ -8,6 +11,7 @@
 #include <memory>
 
 #include "mainwindowrig.h"
+#include "operatorinput.h"
 #include "pagerig.h"
 
 namespace {
@@ -106,6 +110,125 @@ private slots:
         QCOMPARE(valueOf(box), value);
         m_rig->tick(2);
         m_rig->takeSent();
+    }
+
+    // A number typed and not ended, then a click on a control of another
+    // page that sends at once: the typed number reaches the unit first, and
+    // the click acts on it.
+    void aClickActsAfterTheTypedNumber_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::newRow("lock with the music volume flag") << "lock";
+        QTest::newRow("microphone volume up after its maximum") << "level up";
+    }
+
+    void aClickActsAfterTheTypedNumber()
+    {
+        QFETCH(QString, press);
+        CMainWindow* window = m_window.window();
+        const bool lock = press == QLatin1String("lock");
+        auto page = m_window.showSection(QStringLiteral("btnmike"), lock ? 2 : 0);
+        m_rig->tick(2);
+        m_rig->takeSent();
+
+        // Maxima that let the levels through, and a microphone level above
+        // the maximum about to be typed.
+        auto enter = [window](const char* name, const QString& text) {
+            auto* box = requireChild<QAbstractSpinBox>(window, name);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Enter);
+        };
+        enter("spinbox_music_max", QStringLiteral("0"));
+        enter("spinbox_mike_max", QStringLiteral("6"));
+        enter("spinBox_musicvol", QStringLiteral("-9"));
+        enter("spinBox_mikevol", QStringLiteral("-5"));
+        m_rig->tick(2);
+        m_rig->takeSent();
+
+        QAbstractSpinBox* box = nullptr;
+        QWidget* target = nullptr;
+        QPoint at;
+        if (lock) {
+            m_window.systemSetupTabs()->setCurrentIndex(2);
+            QWidget* setup = m_window.systemSetupTabs()->currentWidget();
+            requireChild<QCheckBox>(setup, "checkBox_10")->setChecked(true);
+            requireChild<QLineEdit>(setup, "lineEdit")->setText(QStringLiteral("ab12"));
+            box = requireChild<QAbstractSpinBox>(window, "spinBox_musicvol");
+            target = requireChild<QPushButton>(setup, "btn_lock");
+            at = target->rect().center();
+        } else {
+            box = requireChild<QAbstractSpinBox>(window, "spinbox_mike_max");
+            target = requireChild<QAbstractSpinBox>(window, "spinBox_mikevol");
+            at = upArrowOf(static_cast<QAbstractSpinBox*>(target));
+        }
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, lock ? QStringLiteral("-4") : QStringLiteral("-10"));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        m_rig->tick(2);
+
+        const QStringList sent = m_rig->takeSent();
+        QVERIFY2(!sent.isEmpty(), "nothing sent");
+        if (lock) {
+            // Music volume -4 dB, then the lock with the music volume flag.
+            QCOMPARE(sent.mid(0, 2), (QStringList{"70: 00 1a", "10: 00 01 61 62 31 32"}));
+            requireChild<QCheckBox>(m_window.systemSetupTabs()->currentWidget(), "checkBox_10")->setChecked(false);
+        } else {
+            // The maximum (-10 dB) first; no level above it after.
+            QCOMPARE(sent.first(), QStringLiteral("d1: 01 10"));
+            for (const QString& frame : sent)
+                if (frame.startsWith(QLatin1String("40: 01 ")))
+                    QVERIFY2(frame.mid(7).toInt(nullptr, 16) <= 0x10, qPrintable(frame));
+            QCOMPARE(static_cast<QAbstractSpinBox*>(target)->text(), QStringLiteral("-10dB"));
+        }
+    }
+
+    // A number finer than the box's steps, taken by a press beside the box:
+    // the box shows what the unit got.
+    void aTakenNumberShowsWhatTheUnitGot_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("music delay in half milliseconds") << "spinBox_music_delay" << "7.25" << "7.0毫秒"
+                                                          << "c0: 04 0e";
+        QTest::newRow("echo delay in 10 ms") << "spinBox_echo_delay" << "355" << "350毫秒" << "40: 22 23";
+    }
+
+    void aTakenNumberShowsWhatTheUnitGot()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        QAbstractSpinBox* box = nullptr;
+        for (const char* section : kSectionButtons) {
+            QTest::mouseClick(m_window.sectionButton(QLatin1String(section)), Qt::LeftButton);
+            for (QAbstractSpinBox* b : m_window.window()->findChildren<QAbstractSpinBox*>(name))
+                if (seenByOperator(b))
+                    box = b;
+            if (box)
+                break;
+        }
+        QVERIFY(box);
+        m_rig->tick(2);
+        m_rig->takeSent();
+
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QCoreApplication::processEvents();
+        QWidget* page = box->parentWidget();
+        QPoint beside = box->geometry().bottomRight() + QPoint(8, 8);
+        QVERIFY(!page->childAt(beside));
+        QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, beside);
+        QCOMPARE(box->text(), shown);
+        m_rig->tick(2);
+        QCOMPARE(m_rig->takeSent(), QStringList{sent});
     }
 };
 
