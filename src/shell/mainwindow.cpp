@@ -7,8 +7,8 @@
 #include <QKeyEvent>
 #include <QTimerEvent>
 
-#include "device/idevice.h"
 #include "device/closing.h"
+#include "device/idevice.h"
 #include "device/topdevice.h"
 #include "pages/editcycle.h"
 #include "shell/connectflow.h"

@@ -9,10 +9,11 @@ class QAction;
 class CWidgetDevice;
 
 // The program's only top-level window: hosts the page container, drives every
-// page with the 50 ms tick, swallows mouse input application-wide while a long
-// operation runs (and shows the busy cursor for exactly that time), and logs
-// the unit off when closed while online (or has a running connect press stop
-// and log off). Its close marks the program as closing (isClosing), so every
+// page with the 50 ms tick (and with one more at once when a press, a focus
+// change or Enter ends a typed number), swallows mouse input
+// application-wide while a long operation runs (and shows the busy cursor for
+// exactly that time), and logs the unit off when closed while online (or has
+// a running connect press stop and log off). Its close marks the program as closing (isClosing), so every
 // long operation stops at its next step.
 class CMainWindow : public QMainWindow, private IBusyWatch
 {

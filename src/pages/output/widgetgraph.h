@@ -23,10 +23,10 @@ class QTimer;
 // the high-pass corner. A dragged point changes the model at once; the 50 ms
 // tick sends it (gains every third tick) and a 3 ms timer, running only
 // while a dragged band is pending or not yet redrawn, keeps every page's view
-// of the band in step while it moves. A point is always drawn, and taken,
-// where its stored values put it. The low-pass is followed but never
-// drawn. Meaningful drags need the page shown: the mapping takes the curve
-// widget's size.
+// of the band in step while it moves. A point is always drawn where its
+// stored values put it, and taken where the operator saw it drawn. The
+// low-pass is followed but never drawn. Meaningful drags need the page shown:
+// the mapping takes the curve widget's size.
 class CWidgetGraph : public CPage
 {
     Q_OBJECT
