@@ -37,18 +37,12 @@ int CRawDoubleSpinBox::rawCodeOf(double shown) const
     const double raw = (shown - m_zero) / m_scale;
     // Far below one code, far above the error of the division.
     constexpr double kNudge = 1e-7;
-    const double whole = std::trunc(raw + (raw < 0 ? -kNudge : kNudge));
+    const double whole = m_rounding == Rounding::Nearest ? std::round(raw)
+                                                         : std::trunc(raw + (raw < 0 ? -kNudge : kNudge));
     return int(qBound(-2147483647.0, whole, 2147483647.0));
-}
-
-int CRawDoubleSpinBox::codeOf(double shown) const
-{
-    if (m_rounding == Rounding::Nearest)
-        return int(std::lround(qBound(-2147483647.0, (shown - m_zero) / m_scale, 2147483647.0)));
-    return rawCodeOf(shown);
 }
 
 double CRawDoubleSpinBox::valueFromText(const QString& text) const
 {
-    return shownOf(codeOf(QDoubleSpinBox::valueFromText(text)));
+    return shownOf(rawCodeOf(QDoubleSpinBox::valueFromText(text)));
 }

@@ -27,9 +27,9 @@ public:
 
     quint8 raw() const { return rawOf(value()); }
     // For codes wider than a byte (equaliser gains go to 270): the whole
-    // code, truncated toward zero from the value as shown (which the box has
-    // already rounded to its decimals, so a tenth that binary cannot hold
-    // exactly still lands on its own code).
+    // code, rounded as this box's codes are (toward zero from the value as
+    // shown, which the box has already rounded to its decimals, so a tenth
+    // that binary cannot hold exactly still lands on its own code).
     int rawCodeOf(double shown) const;
     int rawCode() const { return rawCodeOf(value()); }
     void setRaw(int raw) { setValue(shownOf(raw)); }
@@ -40,9 +40,6 @@ public:
     double valueFromText(const QString& text) const override;
 
 private:
-    // The whole code of a shown value, rounded as this box's codes are.
-    int codeOf(double shown) const;
-
     double m_scale = 1.0;
     double m_zero = 0.0;
     Rounding m_rounding = Rounding::TowardZero;
