@@ -53,18 +53,14 @@ CHoverPoint* CCurveWidget::pointAt(const QPoint& pos) const
     return nullptr;
 }
 
-CHoverPoint* CCurveWidget::pointTakenAt(const QPoint& pos, QPoint* centre) const
+CHoverPoint* CCurveWidget::pointTakenAt(const QPoint& pos) const
 {
-    if (CHoverPoint* point = pointAt(pos)) {
-        *centre = QPoint(point->x, point->y);
+    if (CHoverPoint* point = pointAt(pos))
         return point;
-    }
     for (CHoverPoint* point : m_points) {
         const auto painted = m_paintedAt.constFind(point);
-        if (painted != m_paintedAt.cend() && !point->hidden && point->visible && point->boxAt(*painted).contains(pos)) {
-            *centre = *painted;
+        if (painted != m_paintedAt.cend() && !point->hidden && point->visible && point->boxAt(*painted).contains(pos))
             return point;
-        }
     }
     return nullptr;
 }
@@ -100,16 +96,20 @@ void CCurveWidget::paintEvent(QPaintEvent*)
 
 void CCurveWidget::mousePressEvent(QMouseEvent* event)
 {
-    QPoint centre;
-    CHoverPoint* point = pointTakenAt(event->position().toPoint(), &centre);
+    const QPoint pos = event->position().toPoint();
+    CHoverPoint* point = pointTakenAt(pos);
     if (!point)
         return;
-    // Bringing it to the front is the page's answer (activatePoint).
+    // Bringing it to the front is the page's answer (activatePoint), and so
+    // is placing it where its values put it.
     m_pressedPoint = point;
-    m_pressedAt = centre;
-    m_grabOffset = event->position().toPoint() - centre;
     point->active = 1;
     emit hoverActived(point);
+    // Held from where it is now, which is not where it was seen when a value
+    // taken as the press began moved it: the pointer keeps its offset from
+    // there, so a drag moves the point from its values by what it moved.
+    m_pressedAt = QPoint(point->x, point->y);
+    m_grabOffset = pos - m_pressedAt;
 }
 
 void CCurveWidget::mouseMoveEvent(QMouseEvent* event)

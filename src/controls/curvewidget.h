@@ -24,7 +24,8 @@ public:
     const QList<CHoverPoint*>& points() const { return m_points; }
 
     CHoverPoint* pressedPoint() const { return m_pressedPoint; }
-    // Where the pressed marker's centre was as it was taken.
+    // Where the pressed marker's centre was once taken: the page may have
+    // placed it anew as it was taken.
     QPoint pressedAt() const { return m_pressedAt; }
     void setPointsHidden(bool hidden) { m_pointsHidden = hidden; }
     bool pointsHidden() const { return m_pointsHidden; }
@@ -37,10 +38,10 @@ public:
 
     // First shown marker (front to back) whose box holds pos, or null.
     CHoverPoint* pointAt(const QPoint& pos) const;
-    // The marker a press at pos takes and the centre it takes it at: the one
-    // at pos, else the one last painted there (a value taken from elsewhere
-    // may have moved it since), or null.
-    CHoverPoint* pointTakenAt(const QPoint& pos, QPoint* centre) const;
+    // The marker a press at pos takes: the one at pos, else the one last
+    // painted there (a value taken from elsewhere may have moved it since),
+    // or null.
+    CHoverPoint* pointTakenAt(const QPoint& pos) const;
 
 signals:
     void hoverActived(CHoverPoint* pHoverPoint);

@@ -266,7 +266,12 @@ void CEditCycle::bindPairOf(CEditValue& value, QAbstractSlider* slider, Box* box
         if (!operatorEdit(box))
             return;
         edited(value, rawFrom(box, shown));
-        slider->setValue(value.raw);
+        {
+            // The edit is the box's, even when the slider has just taken the
+            // focus (a press on it took the number typed into the box).
+            const Showing mirror = showing();
+            slider->setValue(value.raw);
+        }
         if (flags & SetBoxBack)
             setRawOn(box, slider->value());
     }));

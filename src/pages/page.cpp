@@ -1,5 +1,6 @@
 #include "pages/page.h"
 
+#include "controls/slidergrip.h"
 #include "device/idevice.h"
 #include "device/topdevice.h"
 #include "pages/editcycle.h"
@@ -7,6 +8,7 @@
 void CPageRegistration::attach()
 {
     watchOperatorInput();
+    keepSliderGrips();
     if (g_pTop && g_pTop->device) {
         g_pTop->device->addDispWidget(&m_link);
         m_attached = true;

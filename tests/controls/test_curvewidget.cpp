@@ -190,7 +190,8 @@ void TestCurveWidget::hiddenMarkersCannotBeGrabbed()
 
 // The page may move a marker between its last paint and a press (a value
 // taken from elsewhere as the press begins): the press takes it where the
-// operator saw it, and the drag goes on from there.
+// operator saw it, and the drag moves it from where it is now by what the
+// pointer moved, the pointer keeping its offset from it.
 void TestCurveWidget::aMarkerMovedSincePaintedIsTakenWhereItWasSeen()
 {
     CCurveWidget w;
@@ -207,21 +208,32 @@ void TestCurveWidget::aMarkerMovedSincePaintedIsTakenWhereItWasSeen()
 
     press(&w, QPoint(103, 52));
     QCOMPARE(w.pressedPoint(), &a);
-    QCOMPARE(w.pressedAt(), QPoint(100, 50));
-    move(&w, QPoint(143, 52));
-    QCOMPARE(QPoint(a.x, a.y), QPoint(140, 50));
-    release(&w, QPoint(143, 52));
+    QCOMPARE(w.pressedAt(), QPoint(100, 120));
+    move(&w, QPoint(103, 52));
+    QCOMPARE(QPoint(a.x, a.y), QPoint(100, 120));
+    move(&w, QPoint(143, 51));
+    QCOMPARE(QPoint(a.x, a.y), QPoint(140, 119));
+    release(&w, QPoint(143, 51));
 
     press(&w, QPoint(100, 128));
     QCOMPARE(w.pressedPoint(), &b);
     QCOMPARE(w.pressedAt(), QPoint(100, 130));
     release(&w, QPoint(100, 128));
 
+    // The page placing the marker as it is taken sets where it is held from.
+    paint(w);
+    connect(&w, &CCurveWidget::hoverActived, &w, [&b] { b.y = 90; });
+    press(&w, QPoint(102, 131));
+    QCOMPARE(w.pressedAt(), QPoint(100, 90));
+    move(&w, QPoint(102, 136));
+    QCOMPARE(QPoint(b.x, b.y), QPoint(100, 95));
+    release(&w, QPoint(102, 136));
+
     // Hidden since, it is not taken where it was painted either.
     b.hidden = 1;
     press(&w, QPoint(300, 50));
     QCOMPARE(w.pressedPoint(), nullptr);
-    QCOMPARE(actived.count(), 2);
+    QCOMPARE(actived.count(), 3);
 }
 
 void TestCurveWidget::pressOnEmptySpaceDoesNothing()

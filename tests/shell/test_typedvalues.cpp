@@ -6,13 +6,16 @@
 #include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QPointer>
+#include <QSlider>
 #include <QSpinBox>
 
 #include <memory>
 
+#include "controls/slidergrip.h"
 #include "mainwindowrig.h"
 #include "operatorinput.h"
 #include "pagerig.h"
+#include "repaint.h"
 
 namespace {
 
@@ -60,6 +63,20 @@ private:
     MainWindowRig m_window;
     std::unique_ptr<PageRig> m_rig;
     QList<QPointer<QAbstractSpinBox>> m_boxes;
+
+    // The control of that name the operator sees, on whichever section
+    // shows it.
+    template<class W>
+    W* shownNamed(const QString& name)
+    {
+        for (const char* section : kSectionButtons) {
+            QTest::mouseClick(m_window.sectionButton(QLatin1String(section)), Qt::LeftButton);
+            for (W* w : m_window.window()->findChildren<W*>(name))
+                if (seenByOperator(w))
+                    return w;
+        }
+        return nullptr;
+    }
 
 private slots:
     void initTestCase()
@@ -205,23 +222,12 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, sent);
-        QAbstractSpinBox* box = nullptr;
-        for (const char* section : kSectionButtons) {
-            QTest::mouseClick(m_window.sectionButton(QLatin1String(section)), Qt::LeftButton);
-            for (QAbstractSpinBox* b : m_window.window()->findChildren<QAbstractSpinBox*>(name))
-                if (seenByOperator(b))
-                    box = b;
-            if (box)
-                break;
-        }
+        auto* box = shownNamed<QAbstractSpinBox>(name);
         QVERIFY(box);
         m_rig->tick(2);
         m_rig->takeSent();
 
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, typed);
-        QCoreApplication::processEvents();
+        typeInto(box, typed);
         QWidget* page = box->parentWidget();
         QPoint beside = box->geometry().bottomRight() + QPoint(8, 8);
         QVERIFY(!page->childAt(beside));
@@ -229,6 +235,88 @@ private slots:
         QCOMPARE(box->text(), shown);
         m_rig->tick(2);
         QCOMPARE(m_rig->takeSent(), QStringList{sent});
+    }
+
+    // A number typed and not ended, then the paired slider's handle pressed
+    // where the operator saw it and moved along the groove: the handle is
+    // taken holding the typed number, the unit gets that number at once,
+    // and the drag moves it from there by what the pointer moved; back at
+    // the pixel it took hold at, it holds the typed number again.
+    void aPressOnTheHandleWhereSeenMovesFromTheTypedNumber_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("steps"); // pixels right from the press
+        QTest::newRow("music delay at 21 ms, 10 typed, left 30")
+            << "spinBox_music_delay" << "sldr_music_delay" << "21" << "10" << QList<int>{-1, 0, -10, -20, -30};
+        QTest::newRow("music volume on the strip, -20 typed, right 20")
+            << "spinBox_musicvol" << "sldrmusicvol" << "-3" << "-20" << QList<int>{1, 0, 10, 20};
+        QTest::newRow("microphone volume on the strip, pressed in place")
+            << "spinBox_mikevol" << "sldrmikevol" << "-2" << "-12" << QList<int>{0};
+    }
+
+    void aPressOnTheHandleWhereSeenMovesFromTheTypedNumber()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, slider);
+        QFETCH(QString, start);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, steps);
+        auto* spin = shownNamed<QAbstractSpinBox>(box);
+        QVERIFY(spin);
+        auto* fader = shownNamed<QSlider>(slider);
+        QVERIFY(fader && seenByOperator(spin));
+        typeInto(spin, start);
+        QTest::keyClick(spin, Qt::Key_Enter);
+        m_rig->tick(2);
+        m_rig->takeSent();
+        QVERIFY(waitForRepaint(fader)); // as the operator sees it
+        const int startRaw = fader->value();
+        const QPoint seen = sliderHandleRect(fader).center();
+
+        typeInto(spin, typed);
+        QCOMPARE(fader->value(), startRaw);
+        QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, seen);
+        const int typedRaw = fader->value();
+        QVERIFY(typedRaw != startRaw);
+        const QStringList atPress = m_rig->takeSent();
+        QCOMPARE(atPress.size(), 1);
+        const QString prefix = atPress.first().left(atPress.first().size() - 2);
+        QCOMPARE(atPress.first().right(2).toInt(nullptr, 16), typedRaw);
+
+        const int heldAt = sliderHandleRect(fader).left();
+        const int pixelsPerValue = qMax(1, qCeil(double(fader->width()) / (fader->maximum() - fader->minimum())));
+        QStringList sent;
+        int low = typedRaw, high = typedRaw;
+        for (int step : steps) {
+            QTest::mouseMove(fader, seen + QPoint(step, 0));
+            // To within the pixels one value spans.
+            QVERIFY2(qAbs(sliderHandleRect(fader).left() - (heldAt + step)) <= pixelsPerValue,
+                     qPrintable(QString::number(sliderHandleRect(fader).left() - heldAt)));
+            if (step == 0)
+                QCOMPARE(fader->value(), typedRaw);
+            low = qMin(low, fader->value());
+            high = qMax(high, fader->value());
+            m_rig->tick();
+            sent << m_rig->takeSent();
+        }
+        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, seen + QPoint(steps.last(), 0));
+        m_rig->tick(2);
+        sent << m_rig->takeSent();
+
+        // Only this value was sent, and only what the drag went through.
+        for (const QString& frame : sent) {
+            QVERIFY2(frame.startsWith(prefix), qPrintable(frame));
+            const int raw = frame.right(2).toInt(nullptr, 16);
+            QVERIFY2(raw >= low && raw <= high, qPrintable(frame));
+        }
+        if (steps.last() == 0)
+            QCOMPARE(sent, QStringList());
+        else
+            QCOMPARE(sent.last().right(2).toInt(nullptr, 16), fader->value());
+        QVERIFY(steps.last() >= 0 ? fader->value() >= typedRaw : fader->value() < typedRaw);
     }
 };
 

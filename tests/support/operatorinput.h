@@ -44,3 +44,12 @@ inline void clickUpArrow(QAbstractSpinBox* box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, upArrowOf(box));
 }
+
+// Clicks into the box and types `text` over what it shows, without ending it.
+inline void typeInto(QAbstractSpinBox* box, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QCoreApplication::processEvents(); // the keys' delivery ends
+}

@@ -457,15 +457,21 @@ void CWidgetGraph::hoverPointActived(CHoverPoint* point)
     IDEVICE* dev = model();
     const int ch = dev->getCurrentChannel();
     const int band = bandIndexOf(point);
-    // Taken where the operator saw it: a number typed for the band and
-    // taken by this press may have moved it since, and is what it holds.
-    m_press = Press{point, ch, ui->widgetCurve->pressedAt(), 0, 0};
+    // Taken where its values put it, which a number typed for the band and
+    // taken by this press may have moved from where the operator saw it:
+    // the drag moves the band from what it holds now.
+    m_press = Press{point, ch, QPoint(point->x, point->y), 0, 0};
     if (band >= 0) {
         m_press.position = dev->getBandFreq(ch, band);
         m_press.gain = dev->getBandGain(ch, band);
+        if (band < peqBandCount(ch))
+            m_press.at = bandPointAt(frequencyAtIndex(m_press.position), gainCodeToDb(m_press.gain));
     } else {
         m_press.position = point == &m_lpfHandle ? dev->getLPFFreq(ch) : dev->getHPFFreq(ch);
+        m_press.at = point == &m_lpfHandle ? m_lpfHome : m_hpfHome;
     }
+    point->x = m_press.at.x();
+    point->y = m_press.at.y();
     if (band >= 0 && band < peqBandCount(ch))
         dev->setCurrentBand(quint8(band));
 }

@@ -2,12 +2,12 @@
 
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleOptionSlider>
 
 #include "configdir.h"
 #include "controls/curvewidget.h"
 #include "controls/frequencytable.h"
 #include "controls/rawspinbox.h"
+#include "controls/slidergrip.h"
 #include "device/idevice.h"
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
@@ -15,6 +15,7 @@
 #include "mainwindowrig.h"
 #include "operatorinput.h"
 #include "outputrig.h"
+#include "repaint.h"
 #include "pages/output/labeltables.h"
 #include "pages/output/widgetoutchannel.h"
 #include "shell/formchtool.h"
@@ -101,21 +102,34 @@ private:
         mapping.setSize(curve()->width() - 1, curve()->height() - 1);
     }
 
-    // Where a slider's handle is drawn.
-    static QPoint handleOf(QSlider* slider)
+    // A microphone band's gain controls, the band's gain set to `gain`,
+    // shown, sent and painted, with nothing received since; false when that
+    // did not come about.
+    struct MicBand
     {
-        QStyleOptionSlider option;
-        option.initFrom(slider);
-        option.orientation = slider->orientation();
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = slider->sliderPosition();
-        option.sliderValue = slider->value();
-        option.upsideDown = slider->orientation() == Qt::Vertical ? !slider->invertedAppearance()
-                                                                  : slider->invertedAppearance();
-        option.subControls = QStyle::SC_SliderHandle;
-        return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+        QString suffix;
+        QSlider* slider = nullptr;
+        CRawDoubleSpinBox* box = nullptr;
+    };
+    bool micBandAt(int band, int gain, MicBand* mic)
+    {
+        IDEVICE* dev = g_pTop->device;
+        if (!showSection(QStringLiteral("btnmike"), 0))
+            return false;
+        mic->suffix = band == 0 ? QString() : QStringLiteral("_%1").arg(band + 1);
+        mic->slider = child<QSlider>(outputPage(), "sldrOutEQGain" + mic->suffix);
+        mic->box = child<CRawDoubleSpinBox>(outputPage(), "spbxOutEQGain" + mic->suffix);
+        dev->setBandGain(0, band, gain, 0);
+        dev->broadcastRefresh(REFRESH_CURVE, 0, 0);
+        if (!QTest::qWaitFor([&] { return mic->box->rawCode() == gain && mic->slider->value() == gain; })
+            || !MainWindowRig::waitForTicks(4))
+            return false;
+        m_unit.clearReceived();
+        return true;
     }
+
+    // Where a slider's handle is drawn.
+    static QPoint handleOf(QSlider* slider) { return sliderHandleRect(slider).center(); }
 
 private slots:
     void initTestCase()
@@ -289,21 +303,27 @@ private slots:
         QTest::newRow("H past the left end, then taken and moved on")
             << "btnmike" << "H" << 5 << -1 << none << none << Drags{path({{-1500, 0}}), path({{100, 0}})} << 3 << -1
             << true;
-        QTest::newRow("typed gain, then down 30") << "btnmusic" << "4" << 238 << 150 << "gain" << "4.5"
-                                                  << Drags{path({{0, 30}})} << 238 << 96 << true;
+        QTest::newRow("typed gain, then down 30") << "btnmusic" << "4" << 200 << 150 << "gain" << "4.5"
+                                                  << Drags{path({{0, 30}})} << 200 << 141 << true;
         QTest::newRow("typed gain, then sideways") << "btnmusic" << "2" << 250 << 150 << "gain" << "4.5"
                                                    << Drags{path({{40, 0}})} << 267 << 195 << true;
         QTest::newRow("typed frequency, then sideways") << "btnmusic" << "3" << 238 << 150 << "freq" << "5000"
-                                                        << Drags{path({{-40, 0}})} << 221 << 150 << true;
+                                                        << Drags{path({{-40, 0}})} << 305 << 150 << true;
         QTest::newRow("typed frequency, then up") << "btnmusic" << "1" << 238 << 150 << "freq" << "5000"
                                                   << Drags{path({{0, -20}})} << 322 << 186 << true;
-        // The typed number is what the press takes hold of, wherever the
-        // point had been drawn.
+        // The typed number is what the press takes hold of, where the point
+        // was seen, and the drag moves it from there by what the pointer moved.
         QTest::newRow("typed gain, then sideways in steps") << "btnmike" << "4" << 225 << 180 << "gain" << "-6"
                                                             << Drags{path({{10, 0}, {20, 0}, {30, 0}, {40, 0}})}
                                                             << 242 << 90 << true;
         QTest::newRow("typed frequency, then down in steps") << "btnmike" << "5" << 260 << 150 << "freq" << "1000"
                                                              << Drags{path({{0, 5}, {0, 10}})} << 238 << 132 << true;
+        QTest::newRow("typed gain, then up 1, back, up 1, 3 and 10")
+            << "btnmike" << "4" << 225 << 180 << "gain" << "-6"
+            << Drags{path({{0, -1}, {0, 0}, {0, -1}, {0, -3}, {0, -10}})} << 225 << 108 << true;
+        QTest::newRow("typed frequency, then right 40 in steps")
+            << "btnmike" << "5" << 260 << 150 << "freq" << "1000"
+            << Drags{path({{10, 0}, {20, 0}, {30, 0}, {40, 0}})} << 255 << 150 << true;
         QTest::newRow("typed gain, then pressed in place") << "btnmike" << "6" << 300 << 150 << "gain" << "2.5"
                                                            << Drags{path({{0, 0}})} << 300 << 175 << true;
     }
@@ -361,10 +381,13 @@ private slots:
             sendMouse(curve(), type, at);
             return MainWindowRig::waitForTicks(1);
         };
+        QPoint taken(-1, -1); // the frequency index and gain the first press took
         for (const QPolygon& way : drags) {
             const QPoint from = drawn();
             QVERIFY(step(QEvent::MouseButtonPress, from));
             QVERIFY2(curve()->pressedPoint() == point, qPrintable(curve()->pressedPoint() ? curve()->pressedPoint()->label : "none"));
+            if (taken.x() < 0 && !handle)
+                taken = QPoint(dev->getBandFreq(ch, band), dev->getBandGain(ch, band));
             for (const QPoint& offset : way)
                 QVERIFY(step(QEvent::MouseMove, from + offset));
             QVERIFY(step(QEvent::MouseButtonRelease, from + way.last()));
@@ -389,6 +412,17 @@ private slots:
             QCOMPARE(child<QComboBox>(outputPage(), QStringLiteral("ComboBox_MIKE_HPF"))->currentIndex(), at);
         } else {
             QCOMPARE(lastBandFrame(ch, band).left(6), sends ? storedBand(ch, band) : QByteArray());
+            // After a typed number the drags go one way from what the press
+            // took: no frame went past where they ended, nor back to the
+            // value before the number.
+            for (const EmulatedRequest& r : m_unit.requests())
+                if (!typed.isEmpty() && r.cmd == CMD_EQ_BAND && r.payload.size() == 8 && r.payload[0] == ch && r.payload[1] == band) {
+                    const int i = quint8(r.payload[2]) | quint8(r.payload[3]) << 8;
+                    const int g = quint8(r.payload[4]) | quint8(r.payload[5]) << 8;
+                    QVERIFY2(i >= qMin(taken.x(), at) && i <= qMax(taken.x(), at) && g >= qMin(taken.y(), gain)
+                                 && g <= qMax(taken.y(), gain),
+                             r.payload.toHex(' ').constData());
+                }
             QCOMPARE(child<QSlider>(outputPage(), "sldrOutEQGain" + suffix)->value(), gain);
             QCOMPARE(child<CRawDoubleSpinBox>(outputPage(), "spbxOutEQGain" + suffix)->rawCode(), gain);
             QCOMPARE(child<QSpinBox>(outputPage(), "spbxOutEQFreq" + suffix)->value(), at);
@@ -470,19 +504,13 @@ private slots:
         QFETCH(int, gain);
         QFETCH(QList<int>, sent);
         IDEVICE* dev = g_pTop->device;
-        QVERIFY(showSection(QStringLiteral("btnmike"), 0));
-        const QString suffix = band == 0 ? QString() : QStringLiteral("_%1").arg(band + 1);
-        auto* slider = child<QSlider>(outputPage(), "sldrOutEQGain" + suffix);
-        auto* box = child<CRawDoubleSpinBox>(outputPage(), "spbxOutEQGain" + suffix);
-        dev->setBandGain(0, band, startGain, 0);
-        dev->broadcastRefresh(REFRESH_CURVE, 0, 0);
-        QTRY_COMPARE(box->rawCode(), startGain);
-        QVERIFY(MainWindowRig::waitForTicks(4));
-        m_unit.clearReceived();
+        MicBand mic;
+        QVERIFY(micBandAt(band, startGain, &mic));
+        const QString& suffix = mic.suffix;
+        QSlider* slider = mic.slider;
+        CRawDoubleSpinBox* box = mic.box;
 
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, typed);
+        typeInto(box, typed);
         QVERIFY(MainWindowRig::waitForTicks(1));
 
         QWidget* target = press == "0dB" ? child(outputPage(), "btnset0dB" + suffix)
@@ -506,6 +534,77 @@ private slots:
             QTest::mouseClick(target, Qt::LeftButton);
             QTRY_VERIFY(!dev->getBandBypass(0, band));
         }
+    }
+
+    // A gain typed into a band's box and not ended, then its slider's
+    // handle pressed where the operator saw it and moved at a hand's pace:
+    // the handle is taken holding the typed gain and moves from there as far
+    // as the pointer. Band gains keep their cadence: the unit gets the gain
+    // of the band ticks, all within what the drag went through from the
+    // typed gain, and the typed gain alone for a press in place.
+    void aPressOnTheHandleWhereSeenMovesFromTheTypedGain_data()
+    {
+        QTest::addColumn<int>("band"); // microphone, counted from 0
+        QTest::addColumn<int>("startGain");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("steps"); // pixels down from the press
+        QTest::newRow("+5.0 dB, -6 typed, down 30") << 5 << 200 << "-6" << QList<int>{5, 10, 20, 30};
+        QTest::newRow("+6.0 dB, -6 typed, up 15") << 6 << 210 << "-6" << QList<int>{-1, -5, -10, -15};
+        QTest::newRow("+1.0 dB, -3 typed, in place") << 1 << 160 << "-3" << QList<int>{0};
+        QTest::newRow("+2.0 dB, -3 typed, down 1 and back") << 2 << 170 << "-3" << QList<int>{1, 0};
+    }
+
+    void aPressOnTheHandleWhereSeenMovesFromTheTypedGain()
+    {
+        QFETCH(int, band);
+        QFETCH(int, startGain);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, steps);
+        IDEVICE* dev = g_pTop->device;
+        MicBand mic;
+        QVERIFY(micBandAt(band, startGain, &mic));
+        QSlider* slider = mic.slider;
+        CRawDoubleSpinBox* box = mic.box;
+        QVERIFY(waitForRepaint(slider));
+        const QPoint seen = handleOf(slider);
+
+        typeInto(box, typed);
+        QVERIFY(MainWindowRig::waitForTicks(1));
+        const int typedGain = 150 + qRound(typed.toDouble() * 10);
+
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, seen);
+        QCOMPARE(slider->value(), typedGain);
+        const int heldTop = sliderHandleRect(slider).top();
+        int low = typedGain, high = typedGain; // what the drag went through
+        QVERIFY(MainWindowRig::waitForTicks(1));
+        for (int step : steps) {
+            QTest::mouseMove(slider, seen + QPoint(0, step));
+            // To the pixel the style's rounding of values allows.
+            QVERIFY2(qAbs(sliderHandleRect(slider).top() - (heldTop + step)) <= 1,
+                     qPrintable(QString::number(sliderHandleRect(slider).top() - heldTop)));
+            low = qMin(low, slider->value());
+            high = qMax(high, slider->value());
+            QVERIFY(MainWindowRig::waitForTicks(1));
+        }
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, seen + QPoint(0, steps.last()));
+        const int gain = slider->value();
+        if (steps.last() == 0)
+            QCOMPARE(gain, typedGain);
+        else
+            QVERIFY2(steps.last() > 0 ? gain < typedGain : gain > typedGain, qPrintable(QString::number(gain)));
+
+        QTRY_COMPARE_WITH_TIMEOUT(lastGainSent(0, band), gain, 3000);
+        QVERIFY(MainWindowRig::waitForTicks(7));
+        QCOMPARE(dev->getBandGain(0, band), gain);
+        QCOMPARE(box->rawCode(), gain);
+        QList<int> sent;
+        for (const EmulatedRequest& r : m_unit.requests())
+            if (r.cmd == CMD_EQ_BAND && r.payload[0] == 0 && r.payload[1] == band)
+                sent << (quint8(r.payload[4]) | quint8(r.payload[5]) << 8);
+        for (int g : sent)
+            QVERIFY2(g >= low && g <= high, qPrintable(QString::number(g)));
+        if (steps == QList<int>{0})
+            QCOMPARE(sent, QList<int>{typedGain});
     }
 
     // A frequency typed and not ended, then the graphic EQ mode: the band

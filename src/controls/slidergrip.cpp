@@ -1,0 +1,187 @@
+#include "controls/slidergrip.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+namespace {
+
+struct SliderOption : QSlider {
+    using QSlider::initStyleOption;
+};
+
+// A point's coordinate along the slider's groove.
+int along(const QSlider* slider, const QPoint& p) { return slider->orientation() == Qt::Horizontal ? p.x() : p.y(); }
+
+// Filters the mouse input of the sliders it is installed on. A press is
+// delivered as a copy moved from the handle as painted to the handle as it
+// is, and so is the rest of its drag; the copy goes through every filter and
+// up to the parents as the press would have.
+class Grip : public QObject
+{
+public:
+    using QObject::QObject;
+
+    // The slider painted its handle at `handle`.
+    void saw(QSlider* slider, const QRect& handle)
+    {
+        auto it = m_seen.find(slider);
+        if (it == m_seen.end()) {
+            slider->installEventFilter(this);
+            connect(slider, &QObject::destroyed, this, [this, slider] { m_seen.remove(slider); });
+            it = m_seen.insert(slider, handle);
+        }
+        *it = handle;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* slider = qobject_cast<QSlider*>(watched);
+        if (m_delivering || !slider)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return press(slider, mouse);
+        case QEvent::MouseMove:
+            return move(slider, mouse);
+        case QEvent::MouseButtonRelease:
+            return release(slider, mouse);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool press(QSlider* slider, QMouseEvent* event)
+    {
+        const QPoint pos = event->position().toPoint();
+        // Another button pressed during a hold goes where the hold's do.
+        if (m_hold.slider != slider || (event->buttons() & ~event->button()) == Qt::NoButton) {
+            const QRect now = sliderHandleRect(slider);
+            const QRect seen = m_seen.value(slider, now);
+            m_hold = Hold{slider, seen.contains(pos) ? now.topLeft() - seen.topLeft() : QPoint()};
+            deliver(slider, event, pos + m_hold.shift);
+            if (slider->isSliderDown()) {
+                m_hold.takenAt = along(slider, pos + m_hold.shift);
+                m_hold.value = slider->sliderPosition();
+                m_hold.taken = true;
+            }
+            return true;
+        }
+        deliver(slider, event, pos + m_hold.shift);
+        return true;
+    }
+
+    bool move(QSlider* slider, QMouseEvent* event)
+    {
+        if (m_hold.slider != slider)
+            return false;
+        const QPoint at = event->position().toPoint() + m_hold.shift;
+        // A pixel can stand for several values: back where it took hold,
+        // the handle holds what it held then.
+        if (m_hold.taken && slider->isSliderDown() && along(slider, at) == m_hold.takenAt) {
+            slider->setSliderPosition(m_hold.value);
+            event->accept();
+            return true;
+        }
+        if (m_hold.shift.isNull())
+            return false;
+        deliver(slider, event, at);
+        return true;
+    }
+
+    bool release(QSlider* slider, QMouseEvent* event)
+    {
+        if (m_hold.slider != slider)
+            return false;
+        const QPoint shift = m_hold.shift;
+        if (event->buttons() == Qt::NoButton)
+            m_hold = Hold{};
+        if (shift.isNull())
+            return false;
+        deliver(slider, event, event->position().toPoint() + shift);
+        return true;
+    }
+
+    void deliver(QSlider* slider, QMouseEvent* event, const QPoint& at)
+    {
+        const QPointF shift = QPointF(at) - event->position();
+        QMouseEvent copy(event->type(), QPointF(at), event->scenePosition() + shift, event->globalPosition() + shift,
+                         event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+        copy.setTimestamp(event->timestamp());
+        {
+            QScopedValueRollback<bool> delivering(m_delivering, true);
+            QCoreApplication::sendEvent(slider, &copy);
+        }
+        // The copy has been offered to the parents already.
+        event->accept();
+    }
+
+    struct Hold
+    {
+        QPointer<QSlider> slider;
+        QPoint shift; // from the pointer to where it acts
+        bool taken = false; // the press took the handle
+        int takenAt = 0; // along the groove, where it acts
+        int value = 0;
+    };
+    Hold m_hold;
+    QHash<const QSlider*, QRect> m_seen; // handles as last painted
+    bool m_delivering = false;
+};
+
+// Notes every slider's handle as it is painted; the grip takes the slider's
+// mouse input as an event filter of its own, after the application's filters
+// (which may move the handle as the press begins) have had it.
+class Watcher : public QObject
+{
+public:
+    static void install()
+    {
+        static QPointer<Watcher> watcher; // goes with the application
+        if (!watcher) {
+            watcher = new Watcher;
+            qApp->installEventFilter(watcher);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto* slider = qobject_cast<QSlider*>(receiver))
+                m_grip->saw(slider, sliderHandleRect(slider));
+        return false;
+    }
+
+private:
+    Watcher()
+        : QObject(qApp)
+    {
+    }
+
+    Grip* m_grip = new Grip(this);
+};
+
+} // namespace
+
+void keepSliderGrips()
+{
+    if (qApp)
+        Watcher::install();
+}
+
+QRect sliderHandleRect(const QSlider* slider)
+{
+    QStyleOptionSlider option;
+    (slider->*(&SliderOption::initStyleOption))(&option);
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+}
