@@ -18,10 +18,49 @@ struct SliderOption : QSlider {
 // A point's coordinate along the slider's groove.
 int along(const QSlider* slider, const QPoint& p) { return slider->orientation() == Qt::Horizontal ? p.x() : p.y(); }
 
+// Where along the groove the slider draws its handle for `value`.
+int handleAlong(const QSlider* slider, int value) { return along(slider, sliderHandleRect(slider, value).topLeft()); }
+
+// The value whose handle is drawn nearest to `target` along the groove; of
+// several drawn there, the one nearest to `from`. Qt reads a pointer through
+// the groove's rectangle, which a style sheet can draw the handle apart from
+// by a pixel or two: read so, a step right could lower the value.
+int valueDrawnNearest(const QSlider* slider, int target, int from)
+{
+    int lo = slider->minimum();
+    int hi = slider->maximum();
+    const bool rising = handleAlong(slider, hi) >= handleAlong(slider, lo);
+    auto before
+        = [&](int value) { return rising ? handleAlong(slider, value) < target : handleAlong(slider, value) > target; };
+    // The first value drawn at or past the target.
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (before(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    int best = lo;
+    if (lo > slider->minimum()) {
+        const int below = qAbs(handleAlong(slider, lo - 1) - target);
+        const int past = qAbs(handleAlong(slider, lo) - target);
+        if (below < past || (below == past && qAbs(lo - 1 - from) < qAbs(lo - from)))
+            best = lo - 1;
+    }
+    // Values drawn at the same pixel: the one nearest where the drag began.
+    const int at = handleAlong(slider, best);
+    while (best < from && best < slider->maximum() && handleAlong(slider, best + 1) == at)
+        ++best;
+    while (best > from && best > slider->minimum() && handleAlong(slider, best - 1) == at)
+        --best;
+    return best;
+}
+
 // Filters the mouse input of the sliders it is installed on. A press is
 // delivered as a copy moved from the handle as painted to the handle as it
-// is, and so is the rest of its drag; the copy goes through every filter and
-// up to the parents as the press would have.
+// is; the copy goes through every filter and up to the parents as the press
+// would have. Once the press has taken the handle, the grip places it itself
+// as the pointer moves; any other press goes on as Qt has it, moved alike.
 class Grip : public QObject
 {
 public:
@@ -48,14 +87,10 @@ protected:
         auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return press(slider, mouse);
-        case QEvent::MouseMove:
-            return move(slider, mouse);
-        case QEvent::MouseButtonRelease:
-            return release(slider, mouse);
-        default:
-            return false;
+        case QEvent::MouseButtonDblClick: return press(slider, mouse);
+        case QEvent::MouseMove: return move(slider, mouse);
+        case QEvent::MouseButtonRelease: return release(slider, mouse);
+        default: return false;
         }
     }
 
@@ -72,6 +107,7 @@ private:
             if (slider->isSliderDown()) {
                 m_hold.takenAt = along(slider, pos + m_hold.shift);
                 m_hold.value = slider->sliderPosition();
+                m_hold.handleAt = handleAlong(slider, m_hold.value);
                 m_hold.taken = true;
             }
             return true;
@@ -85,10 +121,13 @@ private:
         if (m_hold.slider != slider)
             return false;
         const QPoint at = event->position().toPoint() + m_hold.shift;
-        // A pixel can stand for several values: back where it took hold,
-        // the handle holds what it held then.
-        if (m_hold.taken && slider->isSliderDown() && along(slider, at) == m_hold.takenAt) {
-            slider->setSliderPosition(m_hold.value);
+        // The handle goes as far as the pointer, to the value drawn there.
+        // A pixel can stand for several values: back where it took hold, it
+        // holds what it held then.
+        if (m_hold.taken && slider->isSliderDown()) {
+            const int moved = along(slider, at) - m_hold.takenAt;
+            slider->setSliderPosition(moved == 0 ? m_hold.value
+                                                 : valueDrawnNearest(slider, m_hold.handleAt + moved, m_hold.value));
             event->accept();
             return true;
         }
@@ -125,13 +164,13 @@ private:
         event->accept();
     }
 
-    struct Hold
-    {
+    struct Hold {
         QPointer<QSlider> slider;
-        QPoint shift; // from the pointer to where it acts
+        QPoint shift;       // from the pointer to where it acts
         bool taken = false; // the press took the handle
-        int takenAt = 0; // along the groove, where it acts
+        int takenAt = 0;    // along the groove, where it acts
         int value = 0;
+        int handleAt = 0; // along the groove, where the handle was then
     };
     Hold m_hold;
     QHash<const QSlider*, QRect> m_seen; // handles as last painted
@@ -179,9 +218,12 @@ void keepSliderGrips()
         Watcher::install();
 }
 
-QRect sliderHandleRect(const QSlider* slider)
+QRect sliderHandleRect(const QSlider* slider) { return sliderHandleRect(slider, slider->sliderPosition()); }
+
+QRect sliderHandleRect(const QSlider* slider, int value)
 {
     QStyleOptionSlider option;
     (slider->*(&SliderOption::initStyleOption))(&option);
+    option.sliderPosition = value;
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
 }

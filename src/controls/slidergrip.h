@@ -8,12 +8,14 @@ class QRect;
 // focus change the press makes) and move its handle before the press
 // arrives: Qt would then find the press in the groove and page toward it. A
 // press on the handle as it was last painted takes the handle where it is
-// now, at the same offset, and the drag moves it from there by what the
-// pointer moved. A drag brought back to the pixel it took hold at gives back
-// the value the handle held then, as the response graph's points do.
+// now, at the same offset. A drag of a taken handle moves it as far as the
+// pointer moved, to the value drawn there, and brought back to the pixel it
+// took hold at gives back the value the handle held then, as the response
+// graph's points do.
 //
 // Installs itself on the application once; needs the application object.
 void keepSliderGrips();
 
-// Where `slider` draws its handle now.
+// Where `slider` draws its handle now, and where it draws it for `value`.
 QRect sliderHandleRect(const QSlider* slider);
+QRect sliderHandleRect(const QSlider* slider, int value);

@@ -9,7 +9,10 @@
 namespace {
 
 int along(const QSlider* slider, QPoint p) { return slider->orientation() == Qt::Horizontal ? p.x() : p.y(); }
-QPoint alongBy(const QSlider* slider, int d) { return slider->orientation() == Qt::Horizontal ? QPoint(d, 0) : QPoint(0, d); }
+QPoint alongBy(const QSlider* slider, int d)
+{
+    return slider->orientation() == Qt::Horizontal ? QPoint(d, 0) : QPoint(0, d);
+}
 
 } // namespace
 
@@ -55,13 +58,24 @@ private slots:
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("typed"); // -1: nothing typed
         QTest::addColumn<QList<int>>("steps");
-        QTest::newRow("typed lower, up 1, back, up 1, 3, 10") << Qt::Vertical << 230 << 90 << QList<int>{-1, 0, -1, -3, -10};
-        QTest::newRow("typed lower, down 30 in steps") << Qt::Vertical << 200 << 90 << QList<int>{5, 10, 20, 30};
-        QTest::newRow("typed higher, down 1 and back") << Qt::Vertical << 40 << 251 << QList<int>{1, 0};
-        QTest::newRow("typed, pressed in place") << Qt::Vertical << 160 << 120 << QList<int>{};
-        QTest::newRow("typed lower, left 30") << Qt::Horizontal << 142 << 120 << QList<int>{-10, -20, -30};
-        QTest::newRow("typed higher, right 1 and back") << Qt::Horizontal << 10 << 200 << QList<int>{1, 0};
-        QTest::newRow("nothing typed, up 1 and back") << Qt::Vertical << 121 << -1 << QList<int>{-1, 0};
+        QTest::addColumn<QString>("styleSheet");
+        QTest::newRow("typed lower, up 1, back, up 1, 3, 10")
+            << Qt::Vertical << 230 << 90 << QList<int>{-1, 0, -1, -3, -10} << QString();
+        QTest::newRow("typed lower, down 30 in steps")
+            << Qt::Vertical << 200 << 90 << QList<int>{5, 10, 20, 30} << QString();
+        QTest::newRow("typed higher, down 1 and back") << Qt::Vertical << 40 << 251 << QList<int>{1, 0} << QString();
+        QTest::newRow("typed, pressed in place") << Qt::Vertical << 160 << 120 << QList<int>{} << QString();
+        QTest::newRow("typed lower, left 30") << Qt::Horizontal << 142 << 120 << QList<int>{-10, -20, -30} << QString();
+        QTest::newRow("typed higher, right 1 and back") << Qt::Horizontal << 10 << 200 << QList<int>{1, 0} << QString();
+        // The strip's faders draw their handle past the groove's ends.
+        const QString strip = QStringLiteral("QSlider::groove:horizontal { background: black; }"
+                                             "QSlider::handle:horizontal { left: -5px; right: -5px; width: 32px;"
+                                             " background: gray; }");
+        QTest::newRow("drawn past the groove, right 1, back, right 10 and 20")
+            << Qt::Horizontal << 18 << 6 << QList<int>{1, 0, 10, 20} << strip;
+        QTest::newRow("drawn past the groove, left 1, back, left 7")
+            << Qt::Horizontal << 4 << 25 << QList<int>{-1, 0, -7} << strip;
+        QTest::newRow("nothing typed, up 1 and back") << Qt::Vertical << 121 << -1 << QList<int>{-1, 0} << QString();
     }
 
     void aPressWhereTheHandleWasSeenMovesItFromWhereItIs()
@@ -70,8 +84,13 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, typed);
         QFETCH(QList<int>, steps);
+        QFETCH(QString, styleSheet);
+        m_slider->setStyleSheet(styleSheet);
+        m_slider->setRange(0, styleSheet.isEmpty() ? 300 : 30);
         m_slider->setOrientation(orientation);
-        m_slider->setGeometry(orientation == Qt::Vertical ? QRect(20, 20, 30, 200) : QRect(20, 20, 260, 30));
+        m_slider->setGeometry(orientation == Qt::Vertical ? QRect(20, 20, 30, 200)
+                                  : styleSheet.isEmpty()  ? QRect(20, 20, 260, 30)
+                                                          : QRect(20, 20, 94, 27));
         m_slider->setValue(start);
         m_box->setValue(start);
         QVERIFY(seen());
@@ -97,10 +116,15 @@ private slots:
         for (int step : steps) {
             QVERIFY(seen());
             QTest::mouseMove(m_slider, grip + alongBy(m_slider, step));
+            // As far as the pointer, to the value drawn nearest there.
+            const int want = along(m_slider, heldHandle.topLeft()) + step;
+            const int drawn = along(m_slider, sliderHandleRect(m_slider).topLeft());
+            for (int v = m_slider->minimum(); v <= m_slider->maximum(); ++v)
+                QVERIFY2(qAbs(along(m_slider, sliderHandleRect(m_slider, v).topLeft()) - want) >= qAbs(drawn - want),
+                         qPrintable(QStringLiteral("%1 is drawn nearer").arg(v)));
+            QVERIFY((drawn - along(m_slider, heldHandle.topLeft())) * step >= 0);
             if (step == 0)
                 QCOMPARE(m_slider->value(), held);
-            else
-                QCOMPARE(along(m_slider, sliderHandleRect(m_slider).topLeft()), along(m_slider, heldHandle.topLeft()) + step);
             if (m_slider->value() != (heldThen.isEmpty() ? start : heldThen.last()))
                 heldThen << m_slider->value();
         }
@@ -119,6 +143,8 @@ private slots:
     // toward the pointer from the typed number, as it always has.
     void aPressInTheGrooveStillPages()
     {
+        m_slider->setStyleSheet(QString());
+        m_slider->setRange(0, 300);
         m_slider->setOrientation(Qt::Vertical);
         m_slider->setGeometry(20, 20, 30, 200);
         m_slider->setValue(150);

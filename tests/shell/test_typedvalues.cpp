@@ -287,16 +287,18 @@ private slots:
         QCOMPARE(atPress.first().right(2).toInt(nullptr, 16), typedRaw);
 
         const int heldAt = sliderHandleRect(fader).left();
-        const int pixelsPerValue = qMax(1, qCeil(double(fader->width()) / (fader->maximum() - fader->minimum())));
+        const int pixelsPerValue = qCeil(double(fader->width()) / (fader->maximum() - fader->minimum()));
         QStringList sent;
         int low = typedRaw, high = typedRaw;
         for (int step : steps) {
             QTest::mouseMove(fader, seen + QPoint(step, 0));
-            // To within the pixels one value spans.
-            QVERIFY2(qAbs(sliderHandleRect(fader).left() - (heldAt + step)) <= pixelsPerValue,
+            // To the nearest pixel a value is drawn at, on the pointer's side.
+            QVERIFY2(qAbs(sliderHandleRect(fader).left() - (heldAt + step)) <= pixelsPerValue / 2,
                      qPrintable(QString::number(sliderHandleRect(fader).left() - heldAt)));
             if (step == 0)
                 QCOMPARE(fader->value(), typedRaw);
+            else
+                QVERIFY(step > 0 ? fader->value() >= typedRaw : fader->value() <= typedRaw);
             low = qMin(low, fader->value());
             high = qMax(high, fader->value());
             m_rig->tick();

@@ -579,9 +579,7 @@ private slots:
         QVERIFY(MainWindowRig::waitForTicks(1));
         for (int step : steps) {
             QTest::mouseMove(slider, seen + QPoint(0, step));
-            // To the pixel the style's rounding of values allows.
-            QVERIFY2(qAbs(sliderHandleRect(slider).top() - (heldTop + step)) <= 1,
-                     qPrintable(QString::number(sliderHandleRect(slider).top() - heldTop)));
+            QCOMPARE(sliderHandleRect(slider).top(), heldTop + step);
             low = qMin(low, slider->value());
             high = qMax(high, slider->value());
             QVERIFY(MainWindowRig::waitForTicks(1));
