@@ -84,12 +84,11 @@ protected:
         auto* slider = qobject_cast<QSlider*>(watched);
         if (m_delivering || !slider)
             return false;
-        auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: return press(slider, mouse);
-        case QEvent::MouseMove: return move(slider, mouse);
-        case QEvent::MouseButtonRelease: return release(slider, mouse);
+        case QEvent::MouseButtonDblClick: return press(slider, static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove: return move(slider, static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease: return release(slider, static_cast<QMouseEvent*>(event));
         default: return false;
         }
     }
@@ -104,7 +103,7 @@ private:
             const QRect seen = m_seen.value(slider, now);
             m_hold = Hold{slider, seen.contains(pos) ? now.topLeft() - seen.topLeft() : QPoint()};
             deliver(slider, event, pos + m_hold.shift);
-            if (slider->isSliderDown()) {
+            if (m_hold.slider && slider->isSliderDown()) {
                 m_hold.takenAt = along(slider, pos + m_hold.shift);
                 m_hold.value = slider->sliderPosition();
                 m_hold.handleAt = handleAlong(slider, m_hold.value);
