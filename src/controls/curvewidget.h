@@ -24,8 +24,8 @@ public:
     const QList<CHoverPoint*>& points() const { return m_points; }
 
     CHoverPoint* pressedPoint() const { return m_pressedPoint; }
-    // Where the pressed marker's centre was once taken: the page may have
-    // placed it anew as it was taken.
+    // Where the pressed marker is held from: its centre once the page had
+    // placed it, as the press took it.
     QPoint pressedAt() const { return m_pressedAt; }
     void setPointsHidden(bool hidden) { m_pointsHidden = hidden; }
     bool pointsHidden() const { return m_pointsHidden; }
