@@ -53,16 +53,19 @@ CHoverPoint* CCurveWidget::pointAt(const QPoint& pos) const
     return nullptr;
 }
 
-CHoverPoint* CCurveWidget::pointTakenAt(const QPoint& pos) const
+CHoverPoint* CCurveWidget::pointPaintedAt(const PaintedList& painted, const QPoint& pos) const
 {
-    if (CHoverPoint* point = pointAt(pos))
-        return point;
-    for (CHoverPoint* point : m_points) {
-        const auto painted = m_paintedAt.constFind(point);
-        if (painted != m_paintedAt.cend() && !point->hidden && point->visible && point->boxAt(*painted).contains(pos))
-            return point;
+    // Hidden since it was painted, it cannot be grabbed either.
+    for (const Painted& seen : painted) {
+        if (!seen.point->hidden && seen.point->visible && seen.point->boxAt(seen.centre).contains(pos))
+            return seen.point;
     }
     return nullptr;
+}
+
+CHoverPoint* CCurveWidget::pointTakenAt(const QPoint& pos) const
+{
+    return m_paintedOnce ? pointPaintedAt(m_painted, pos) : pointAt(pos);
 }
 
 void CCurveWidget::paintEvent(QPaintEvent*)
@@ -70,15 +73,16 @@ void CCurveWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     for (IAUDIOCURVE* curve : m_curves)
         curve->draw(&painter);
-    m_paintedAt.clear();
+    m_painted.clear();
+    m_paintedOnce = true;
     if (m_pointsHidden)
         return;
 
-    for (auto it = m_points.crbegin(); it != m_points.crend(); ++it) {
-        const CHoverPoint* point = *it;
-        if (point->hidden || !point->visible)
-            continue;
-        m_paintedAt.insert(point, QPoint(point->x, point->y));
+    for (CHoverPoint* point : m_points)
+        if (!point->hidden && point->visible)
+            m_painted.append(Painted{point, QPoint(point->x, point->y)});
+    for (auto it = m_painted.crbegin(); it != m_painted.crend(); ++it) {
+        const CHoverPoint* point = it->point;
         const int b = point->height / 2;
         if (point->active) {
             if (point->activeImage)
@@ -94,10 +98,17 @@ void CCurveWidget::paintEvent(QPaintEvent*)
     }
 }
 
-void CCurveWidget::mousePressEvent(QMouseEvent* event)
+void CCurveWidget::mousePressEvent(QMouseEvent* event) { take(event); }
+
+// The second click takes what the first one would have, where the first one
+// saw it: a press in place neither drops nor swaps the marker.
+void CCurveWidget::mouseDoubleClickEvent(QMouseEvent* event) { take(event); }
+
+void CCurveWidget::take(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    CHoverPoint* point = pointTakenAt(pos);
+    CHoverPoint* point = m_paintedOnce ? pointPaintedAt(m_pressSeen.aimedAt(this, event, m_painted), pos)
+                                       : pointAt(pos);
     if (!point)
         return;
     // Bringing it to the front is the page's answer (activatePoint), and so
@@ -128,6 +139,12 @@ void CCurveWidget::mouseMoveEvent(QMouseEvent* event)
 void CCurveWidget::mouseReleaseEvent(QMouseEvent*)
 {
     m_pressedPoint = nullptr;
+}
+
+void CCurveWidget::hideEvent(QHideEvent* event)
+{
+    endDrag();
+    QWidget::hideEvent(event);
 }
 
 void CCurveWidget::wheelEvent(QWheelEvent* event)

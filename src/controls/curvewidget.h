@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QWidget>
 
 #include "controls/audiocurve.h"
 #include "controls/hoverpoint.h"
+#include "controls/pressseen.h"
 
 // Plotting surface of the response graph: paints its curves, then its markers on
 // top, and lets the pressed marker follow the mouse. What a marker means is the
@@ -38,10 +38,14 @@ public:
 
     // First shown marker (front to back) whose box holds pos, or null.
     CHoverPoint* pointAt(const QPoint& pos) const;
-    // The marker a press at pos takes: the one at pos, else the one last
-    // painted there (a value taken from elsewhere may have moved it since),
-    // or null.
+    // The marker a press at pos takes: the top-most one painted there, if it
+    // is still shown, or null. A value taken as the press begins may have
+    // moved markers since: what was not drawn under the pointer is not
+    // taken. Before the first paint, the markers where they are.
     CHoverPoint* pointTakenAt(const QPoint& pos) const;
+    // Lets go of the pressed marker: the moves until the release move
+    // nothing. A hidden widget lets go by itself.
+    void endDrag() { m_pressedPoint = nullptr; }
 
 signals:
     void hoverActived(CHoverPoint* pHoverPoint);
@@ -54,14 +58,28 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // A marker as painted, front to back.
+    struct Painted {
+        CHoverPoint* point = nullptr;
+        QPoint centre;
+    };
+    using PaintedList = QList<Painted>;
+
+    CHoverPoint* pointPaintedAt(const PaintedList& painted, const QPoint& pos) const;
+    void take(QMouseEvent* event);
+
     QList<IAUDIOCURVE*> m_curves;
     QList<CHoverPoint*> m_points;
     CHoverPoint* m_pressedPoint = nullptr;
     QPoint m_pressedAt;
     QPoint m_grabOffset; // press position less the pressed marker's centre
-    QHash<const CHoverPoint*, QPoint> m_paintedAt; // centres as last painted
+    PaintedList m_painted; // as last painted
+    bool m_paintedOnce = false;
+    CPressSeen<PaintedList> m_pressSeen;
     bool m_pointsHidden = false;
 };

@@ -122,6 +122,9 @@ void QRotarySlider::mousePressEvent(QMouseEvent* e)
 
 void QRotarySlider::mouseMoveEvent(QMouseEvent* e)
 {
+    // Let go of when hidden: the pointer no longer turns what it took.
+    if (!isSliderDown())
+        return;
     const QPoint p = e->position().toPoint();
     setSliderPosition(valueFromDrag(p.x(), p.y()));
     e->accept();
@@ -129,8 +132,16 @@ void QRotarySlider::mouseMoveEvent(QMouseEvent* e)
 
 void QRotarySlider::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (!isSliderDown())
+        return;
     const QPoint p = e->position().toPoint();
     setValue(valueFromDrag(p.x(), p.y()));
     setSliderDown(false);
     e->accept();
+}
+
+void QRotarySlider::hideEvent(QHideEvent* e)
+{
+    setSliderDown(false);
+    QAbstractSlider::hideEvent(e);
 }

@@ -1,5 +1,7 @@
 #include "controls/slidergrip.h"
 
+#include "controls/pressseen.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QMouseEvent>
@@ -9,10 +11,13 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <utility>
+
 namespace {
 
-struct SliderOption : QSlider {
+struct SliderAccess : QSlider {
     using QSlider::initStyleOption;
+    using QSlider::mouseReleaseEvent;
 };
 
 // A point's coordinate along the slider's groove.
@@ -89,6 +94,7 @@ protected:
         case QEvent::MouseButtonDblClick: return press(slider, static_cast<QMouseEvent*>(event));
         case QEvent::MouseMove: return move(slider, static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonRelease: return release(slider, static_cast<QMouseEvent*>(event));
+        case QEvent::Hide: end(slider); return false;
         default: return false;
         }
     }
@@ -100,15 +106,26 @@ private:
         // Another button pressed during a hold goes where the hold's do.
         if (m_hold.slider != slider || (event->buttons() & ~event->button()) == Qt::NoButton) {
             const QRect now = sliderHandleRect(slider);
-            const QRect seen = m_seen.value(slider, now);
+            const QRect seen = m_pressSeen.aimedAt(slider, event, m_seen.value(slider, now));
+            if (!seen.contains(pos) && now.contains(pos) && pages(slider, event->button())) {
+                // The groove was seen there: paging would bring the handle to
+                // the pointer, and it is there already.
+                m_hold = Hold{slider, QPoint(), Hold::Groove};
+                event->accept();
+                return true;
+            }
             m_hold = Hold{slider, seen.contains(pos) ? now.topLeft() - seen.topLeft() : QPoint()};
             deliver(slider, event, pos + m_hold.shift);
             if (m_hold.slider && slider->isSliderDown()) {
                 m_hold.takenAt = along(slider, pos + m_hold.shift);
                 m_hold.value = slider->sliderPosition();
                 m_hold.handleAt = handleAlong(slider, m_hold.value);
-                m_hold.taken = true;
+                m_hold.kind = Hold::Handle;
             }
+            return true;
+        }
+        if (m_hold.kind == Hold::Groove) {
+            event->accept();
             return true;
         }
         deliver(slider, event, pos + m_hold.shift);
@@ -119,11 +136,15 @@ private:
     {
         if (m_hold.slider != slider)
             return false;
+        if (m_hold.kind == Hold::Groove) {
+            event->accept();
+            return true;
+        }
         const QPoint at = event->position().toPoint() + m_hold.shift;
         // The handle goes as far as the pointer, to the value drawn there.
         // A pixel can stand for several values: back where it took hold, it
         // holds what it held then.
-        if (m_hold.taken && slider->isSliderDown()) {
+        if (m_hold.kind == Hold::Handle && slider->isSliderDown()) {
             const int moved = along(slider, at) - m_hold.takenAt;
             slider->setSliderPosition(moved == 0 ? m_hold.value
                                                  : valueDrawnNearest(slider, m_hold.handleAt + moved, m_hold.value));
@@ -140,9 +161,14 @@ private:
     {
         if (m_hold.slider != slider)
             return false;
-        const QPoint shift = m_hold.shift;
+        const Hold hold = m_hold;
         if (event->buttons() == Qt::NoButton)
             m_hold = Hold{};
+        if (hold.kind == Hold::Groove) {
+            event->accept();
+            return true;
+        }
+        const QPoint shift = hold.shift;
         if (shift.isNull())
             return false;
         deliver(slider, event, event->position().toPoint() + shift);
@@ -163,16 +189,50 @@ private:
         event->accept();
     }
 
+public:
+    // Lets go of a hold on `slider`, or on any slider within `page`: the
+    // slider is released as the button's release would, and the moves and
+    // the release that follow pass it by.
+    void end(const QWidget* page)
+    {
+        QSlider* slider = m_hold.slider;
+        if (!slider || (slider != page && !page->isAncestorOf(slider)))
+            return;
+        const Hold hold = std::exchange(m_hold, Hold{});
+        if (hold.kind == Hold::Groove)
+            return;
+        // Straight to the slider's handler: no filter may take this release
+        // for the operator's input.
+        const QPointF at = sliderHandleRect(slider).center();
+        QMouseEvent release(QEvent::MouseButtonRelease, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        (slider->*(&SliderAccess::mouseReleaseEvent))(&release);
+    }
+
+private:
     struct Hold {
+        // What the press took: the handle, the groove where Qt pages, or the
+        // groove where nothing is left to page (the press does nothing).
+        enum Kind { Passed, Groove, Handle };
         QPointer<QSlider> slider;
-        QPoint shift;       // from the pointer to where it acts
-        bool taken = false; // the press took the handle
-        int takenAt = 0;    // along the groove, where it acts
+        QPoint shift;        // from the pointer to where it acts
+        Kind kind = Passed;
+        int takenAt = 0;     // along the groove, where it acts
         int value = 0;
         int handleAt = 0; // along the groove, where the handle was then
     };
+    // Whether a press of `button` in the groove pages.
+    static bool pages(const QSlider* slider, Qt::MouseButton button)
+    {
+        QStyleOptionSlider option;
+        (slider->*(&SliderAccess::initStyleOption))(&option);
+        const int buttons = slider->style()->styleHint(QStyle::SH_Slider_PageSetButtons, &option, slider);
+        return (buttons & button) == button;
+    }
+
     Hold m_hold;
     QHash<const QSlider*, QRect> m_seen; // handles as last painted
+    CPressSeen<QRect> m_pressSeen;
     bool m_delivering = false;
 };
 
@@ -182,14 +242,17 @@ private:
 class Watcher : public QObject
 {
 public:
-    static void install()
+    static Watcher* install()
     {
         static QPointer<Watcher> watcher; // goes with the application
         if (!watcher) {
             watcher = new Watcher;
             qApp->installEventFilter(watcher);
         }
+        return watcher;
     }
+
+    Grip* grip() const { return m_grip; }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
@@ -217,12 +280,18 @@ void keepSliderGrips()
         Watcher::install();
 }
 
+void endSliderDrag(const QWidget* page)
+{
+    if (qApp && page)
+        Watcher::install()->grip()->end(page);
+}
+
 QRect sliderHandleRect(const QSlider* slider) { return sliderHandleRect(slider, slider->sliderPosition()); }
 
 QRect sliderHandleRect(const QSlider* slider, int value)
 {
     QStyleOptionSlider option;
-    (slider->*(&SliderOption::initStyleOption))(&option);
+    (slider->*(&SliderAccess::initStyleOption))(&option);
     option.sliderPosition = value;
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
 }

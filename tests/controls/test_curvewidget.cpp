@@ -26,6 +26,13 @@ void press(QWidget* w, QPoint pos)
     QApplication::sendEvent(w, &e);
 }
 
+void doubleClick(QWidget* w, QPoint pos)
+{
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(pos), w->mapToGlobal(QPointF(pos)),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
 void move(QWidget* w, QPoint pos)
 {
     QMouseEvent e(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton,
@@ -73,6 +80,7 @@ private slots:
     void pressOnEmptySpaceDoesNothing();
     void hiddenMarkersCannotBeGrabbed();
     void aMarkerMovedSincePaintedIsTakenWhereItWasSeen();
+    void aPressTakesTheMarkerPaintedOnTop();
     void activatePointMovesToFront();
     void activateCurveDimsPreviousTop();
     void wheelOnlyOverActiveMarker_data();
@@ -189,9 +197,9 @@ void TestCurveWidget::hiddenMarkersCannotBeGrabbed()
 }
 
 // The page may move a marker between its last paint and a press (a value
-// taken from elsewhere as the press begins): the press takes it where the
-// operator saw it, and the drag moves it from where it is now by what the
-// pointer moved, the pointer keeping its offset from it.
+// taken from elsewhere as the press begins): the press takes what was
+// painted under the pointer, and the drag moves it from where it is now by
+// what the pointer moved, the pointer keeping its offset from it.
 void TestCurveWidget::aMarkerMovedSincePaintedIsTakenWhereItWasSeen()
 {
     CCurveWidget w;
@@ -203,7 +211,7 @@ void TestCurveWidget::aMarkerMovedSincePaintedIsTakenWhereItWasSeen()
     w.appendPoint(&b);
     paint(w);
     a.y = 120;
-    b.x = 100, b.y = 130; // now under a's new spot: what is there now comes first
+    b.x = 100, b.y = 130; // now under a's new spot, but not seen there
     QSignalSpy actived(&w, &CCurveWidget::hoverActived);
 
     press(&w, QPoint(103, 52));
@@ -215,10 +223,14 @@ void TestCurveWidget::aMarkerMovedSincePaintedIsTakenWhereItWasSeen()
     QCOMPARE(QPoint(a.x, a.y), QPoint(140, 119));
     release(&w, QPoint(143, 51));
 
+    // Where b is now, nothing was drawn; where b was drawn, it is taken.
     press(&w, QPoint(100, 128));
+    QCOMPARE(w.pressedPoint(), nullptr);
+    release(&w, QPoint(100, 128));
+    press(&w, QPoint(305, 45));
     QCOMPARE(w.pressedPoint(), &b);
     QCOMPARE(w.pressedAt(), QPoint(100, 130));
-    release(&w, QPoint(100, 128));
+    release(&w, QPoint(305, 45));
 
     // The page placing the marker as it is taken sets where it is held from.
     paint(w);
@@ -231,9 +243,56 @@ void TestCurveWidget::aMarkerMovedSincePaintedIsTakenWhereItWasSeen()
 
     // Hidden since, it is not taken where it was painted either.
     b.hidden = 1;
-    press(&w, QPoint(300, 50));
+    press(&w, QPoint(100, 95));
     QCOMPARE(w.pressedPoint(), nullptr);
     QCOMPARE(actived.count(), 3);
+}
+
+// Stacked markers: the press takes the one painted on top, though the list
+// has since put another in front; a marker moved onto the spot since is not
+// taken. The second click of a double-click takes what the first took, as
+// it was seen then, and takes nothing where the first took nothing.
+void TestCurveWidget::aPressTakesTheMarkerPaintedOnTop()
+{
+    CCurveWidget w;
+    w.resize(920, 200);
+    CHoverPoint top, beneath, other;
+    top.x = 100, top.y = 50;
+    beneath.x = 104, beneath.y = 52;
+    other.x = 400, other.y = 150;
+    for (CHoverPoint* p : {&top, &beneath, &other})
+        w.appendPoint(p);
+    paint(w);
+    w.activatePoint(&beneath);
+    top.y = 150;
+    other.x = 100, other.y = 50;
+
+    press(&w, QPoint(101, 51));
+    QCOMPARE(w.pressedPoint(), &top);
+    release(&w, QPoint(101, 51));
+    paint(w); // top now drawn at y 150; other at the press point
+    doubleClick(&w, QPoint(101, 51));
+    QCOMPARE(w.pressedPoint(), &top);
+    QCOMPARE(w.pressedAt(), QPoint(100, 150));
+    release(&w, QPoint(101, 51));
+
+    // Nothing seen at (300, 100); a marker painted there after the first
+    // click is not taken by the second.
+    press(&w, QPoint(300, 100));
+    QCOMPARE(w.pressedPoint(), nullptr);
+    release(&w, QPoint(300, 100));
+    other.x = 300, other.y = 100;
+    paint(w);
+    doubleClick(&w, QPoint(300, 100));
+    QCOMPARE(w.pressedPoint(), nullptr);
+    press(&w, QPoint(300, 100));
+    QCOMPARE(w.pressedPoint(), &other);
+
+    // Hidden, the widget lets go: the moves until the release move nothing.
+    w.show();
+    w.hide();
+    move(&w, QPoint(320, 120));
+    QCOMPARE(QPoint(other.x, other.y), QPoint(300, 100));
 }
 
 void TestCurveWidget::pressOnEmptySpaceDoesNothing()

@@ -24,6 +24,7 @@ private slots:
     void drag();
     void dragStepsFromPreviousPosition();
     void releaseAtPressPointKeepsValue();
+    void aHiddenKnobLetsGo();
     void wheelTurnsKnob_data();
     void wheelTurnsKnob();
     void paintsWithOrWithoutSkin();
@@ -139,6 +140,26 @@ void TestRotarySlider::releaseAtPressPointKeepsValue()
     sendMouse(&knob, QEvent::MouseButtonRelease, {30, 60}, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(knob.value(), 17);
     QVERIFY(changed.isEmpty());
+}
+
+// Hidden with its page while turned, a knob lets go: the moves and the
+// release after that turn nothing.
+void TestRotarySlider::aHiddenKnobLetsGo()
+{
+    QRotarySlider knob;
+    knob.resize(100, 100);
+    knob.setRange(0, 60);
+    knob.setValue(17);
+    knob.show();
+    sendMouse(&knob, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&knob, QEvent::MouseMove, {50, 40}, Qt::NoButton, Qt::LeftButton);
+    const int turned = knob.value();
+    QVERIFY(turned > 17);
+    knob.hide();
+    QVERIFY(!knob.isSliderDown());
+    sendMouse(&knob, QEvent::MouseMove, {50, 10}, Qt::NoButton, Qt::LeftButton);
+    sendMouse(&knob, QEvent::MouseButtonRelease, {50, 10}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(knob.value(), turned);
 }
 
 // Mice with a horizontal wheel report only angleDelta().x().

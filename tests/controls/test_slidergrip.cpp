@@ -139,6 +139,75 @@ private slots:
         QCOMPARE(got, heldThen);
     }
 
+    // The typed number brings the handle under the pointer, where the
+    // operator saw the groove: the press has nothing left to page and takes
+    // nothing, so the moves that follow change nothing either.
+    void aPressWhereTheGrooveWasSeenDoesNotTakeAHandleMovedThere()
+    {
+        m_slider->setStyleSheet(QString());
+        m_slider->setRange(0, 300);
+        m_slider->setOrientation(Qt::Vertical);
+        m_slider->setGeometry(20, 20, 30, 200);
+        m_slider->setValue(200);
+        m_box->setValue(200);
+        QVERIFY(seen());
+        const QPoint at = sliderHandleRect(m_slider, 90).center();
+        QVERIFY(!sliderHandleRect(m_slider).contains(at));
+        m_box->setFocus();
+        m_box->selectAll();
+        QTest::keyClicks(m_box, QStringLiteral("90"));
+        QSignalSpy values(m_slider, &QSlider::valueChanged);
+
+        QTest::mousePress(m_slider, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(!m_slider->isSliderDown());
+        QVERIFY(seen());
+        QTest::mouseMove(m_slider, at + QPoint(0, 1));
+        QTest::mouseMove(m_slider, at + QPoint(0, 20));
+        QTest::mouseRelease(m_slider, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 20));
+        QCOMPARE(values.count(), 1);
+        QCOMPARE(m_slider->value(), 90);
+    }
+
+    // A hold ends when the slider is hidden, or when its page ends it: the
+    // moves and the release after that change nothing.
+    void aHoldEndsWhenTheSliderIsHiddenOrItsPageEndsIt_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("hidden with its page") << true;
+        QTest::newRow("ended by its page") << false;
+    }
+
+    void aHoldEndsWhenTheSliderIsHiddenOrItsPageEndsIt()
+    {
+        QFETCH(bool, hide);
+        QWidget page(&m_window);
+        page.setGeometry(0, 0, 100, 260);
+        auto* slider = new QSlider(&page);
+        slider->setRange(0, 300);
+        slider->setGeometry(20, 20, 30, 200);
+        slider->setValue(150);
+        page.show();
+        QVERIFY(waitForRepaint(slider));
+        const QPoint grip = sliderHandleRect(slider).center();
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(slider, grip + QPoint(0, 10));
+        const int held = slider->value();
+        QVERIFY(held < 150 && slider->isSliderDown());
+        QSignalSpy released(slider, &QSlider::sliderReleased);
+
+        if (hide)
+            page.hide();
+        else
+            endSliderDrag(&page);
+        QVERIFY(!slider->isSliderDown());
+        QCOMPARE(released.count(), 1);
+        QTest::mouseMove(slider, grip + QPoint(0, 30));
+        QTest::mouseMove(slider, grip);
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, grip);
+        QCOMPARE(slider->value(), held);
+        QCOMPARE(released.count(), 1);
+    }
+
     // A press in the groove, away from the handle as it was seen, pages
     // toward the pointer from the typed number, as it always has.
     void aPressInTheGrooveStillPages()

@@ -182,6 +182,10 @@ void CWidgetGraph::onRefresh(int cmd, int arg1, int arg2)
 {
     IDEVICE* dev = model();
     const int ch = dev->getCurrentChannel();
+    // A drag belongs to the channel it was pressed on: the point now shows
+    // another channel's band, which the pointer must not move.
+    if (ch != m_press.ch)
+        ui->widgetCurve->endDrag();
     // Lock bits and the channel change only with a refresh (REFRESH_STATUS,
     // REFRESH_CHANNEL); any refresh brings the cover up to date.
     updateCover(ch);

@@ -4,6 +4,7 @@
 #include "controls/frequencytable.h"
 #include "controls/paramspinbox.h"
 #include "controls/rawspinbox.h"
+#include "controls/slidergrip.h"
 #include "device/idevice.h"
 #include "device/idispwidget.h"
 #include "device/topdevice.h"
@@ -690,7 +691,11 @@ void CWidgetOutChannel::followLowPass()
 void CWidgetOutChannel::onRefresh(int cmd, int arg1, int)
 {
     IDEVICE* dev = model();
+    // A slider held on the channel shown before must not edit this one.
+    const int shown = m_channel;
     m_channel = dev->getCurrentChannel();
+    if (m_channel != shown)
+        endSliderDrag(this);
     layoutForChannel();
     moveBandHighlight();
 

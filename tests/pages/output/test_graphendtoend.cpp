@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QSlider>
+#include <QWindow>
 
 #include "configdir.h"
 #include "controls/curvewidget.h"
@@ -130,6 +131,44 @@ private:
 
     // Where a slider's handle is drawn.
     static QPoint handleOf(QSlider* slider) { return sliderHandleRect(slider).center(); }
+
+    // The operator's mouse through the window, as the window system gives it:
+    // the window finds the widget under the pointer, moves the focus on a
+    // press and makes a press soon after a click into a double-click. Each
+    // step is `ms` after the last; the ticks and repaints run after it.
+    bool byHand(QWidget* w, QEvent::Type type, QPoint pos, int ms = 80)
+    {
+        QWindow* window = m_window->windowHandle();
+        const QPoint at = w->mapTo(m_window.get(), pos);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QTest::lastMouseTimestamp += ms;
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), held,
+                            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, Qt::NoModifier,
+                            QTest::lastMouseTimestamp);
+        return MainWindowRig::waitForTicks(1);
+    }
+
+    // Each band's frames the unit got, as (frequency index, gain).
+    QList<QPoint> bandFrames(int ch, int band) const
+    {
+        QList<QPoint> out;
+        for (const EmulatedRequest& r : m_unit.requests())
+            if (r.cmd == CMD_EQ_BAND && r.payload.size() == 8 && r.payload[0] == ch && r.payload[1] == band)
+                out << QPoint(quint8(r.payload[2]) | quint8(r.payload[3]) << 8,
+                              quint8(r.payload[4]) | quint8(r.payload[5]) << 8);
+        return out;
+    }
+
+    // Waits until every edit the ticks owe has been served and a frame sent
+    // after them has reached the unit.
+    bool allSent()
+    {
+        IDEVICE* dev = g_pTop->device;
+        if (!MainWindowRig::waitForTicks(7))
+            return false;
+        dev->setBandGain(5, 0, dev->getBandGain(5, 0), 0);
+        return QTest::qWaitFor([this] { return !bandFrames(5, 0).isEmpty(); }, 3000);
+    }
 
 private slots:
     void initTestCase()
@@ -384,6 +423,7 @@ private slots:
         QPoint taken(-1, -1); // the frequency index and gain the first press took
         for (const QPolygon& way : drags) {
             const QPoint from = drawn();
+            QVERIFY(waitForRepaint(curve()));
             QVERIFY(step(QEvent::MouseButtonPress, from));
             QVERIFY2(curve()->pressedPoint() == point, qPrintable(curve()->pressedPoint() ? curve()->pressedPoint()->label : "none"));
             if (taken.x() < 0 && !handle)
@@ -605,6 +645,184 @@ private slots:
             QCOMPARE(sent, QList<int>{typedGain});
     }
 
+    // The microphone bands at 103 Hz ... 5880 Hz, 0 ... +6 dB, band 3 drawn
+    // over band 4 when `stacked`, the high-pass at 50 Hz; a number typed
+    // into a band's box, not ended; then a press where the operator saw
+    // something drawn (a point) or nothing, moved at a hand's pace. The
+    // press takes what was drawn there: never a point the typed number has
+    // just moved under the pointer. The typed band gets its typed number
+    // once, the band taken (and only that) moves by what the pointer moved.
+    void aPressTakesWhatWasDrawnUnderThePointer_data()
+    {
+        QTest::addColumn<int>("typedBand"); // counted from 0
+        QTest::addColumn<QString>("typedInto");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pressed"); // a point where drawn; none: where the typed band goes
+        QTest::addColumn<QPoint>("way");
+        QTest::addColumn<int>("band3Gain"); // at 180 (+3 dB), drawn over band 4
+        QTest::newRow("the empty graph, where -6 dB puts band 5")
+            << 4 << "gain" << "-6" << QString() << QPoint(0, 8) << 170;
+        QTest::newRow("band 7, where band 6's typed frequency puts band 6")
+            << 5 << "freq" << "5880" << "7" << QPoint(0, -20) << 170;
+        QTest::newRow("band 4, where band 3's typed gain puts band 3")
+            << 2 << "gain" << "3" << "4" << QPoint(0, -20) << 90;
+        QTest::newRow("band 3 drawn over band 4, its gain typed")
+            << 2 << "gain" << "-6" << "3" << QPoint(0, -20) << 180;
+        // 32 pixels right of 50 Hz lies past the list's 60 Hz.
+        QTest::newRow("H, where band 1's typed frequency puts band 1")
+            << 0 << "freq" << "50" << "H" << QPoint(32, 0) << 170;
+    }
+
+    void aPressTakesWhatWasDrawnUnderThePointer()
+    {
+        QFETCH(int, typedBand);
+        QFETCH(QString, typedInto);
+        QFETCH(QString, typed);
+        QFETCH(QString, pressed);
+        QFETCH(QPoint, way);
+        QFETCH(int, band3Gain);
+        const bool stacked = band3Gain == 180;
+        IDEVICE* dev = g_pTop->device;
+        QVERIFY(showSection(QStringLiteral("btnmike"), 0));
+        const QList<int> indexes{120, 155, 227, 225, 260, 295, 330};
+        for (int band = 0; band < 7; ++band)
+            dev->loadBand(0, band, indexes[band], band == 2 ? band3Gain : 150 + 10 * band, quint8(dev->getBandQ(0, band)));
+        const int hpf50 = int(std::find(g_micHpfHz.begin(), g_micHpfHz.end(), 50.0) - g_micHpfHz.begin());
+        QVERIFY(hpf50 < int(g_micHpfHz.size()));
+        dev->loadHPFFreq(0, hpf50);
+        dev->broadcastRefresh(REFRESH_HPF_FREQ, 0, 0);
+        dev->setCurrentBand(quint8(stacked ? 2 : 0));
+        dev->broadcastRefresh(REFRESH_CURVE, 0, 0);
+        QVERIFY(MainWindowRig::waitForTicks(2));
+        QVERIFY(waitForRepaint(curve()));
+        const QPoint start[7] = {{indexes[0], 150}, {indexes[1], 160}, {indexes[2], band3Gain},
+                                 {indexes[3], 180}, {indexes[4], 190}, {indexes[5], 200}, {indexes[6], 210}};
+        m_unit.clearReceived();
+
+        const QString suffix = typedBand == 0 ? QString() : QStringLiteral("_%1").arg(typedBand + 1);
+        auto* box = child<QAbstractSpinBox>(outputPage(), (typedInto == "gain" ? "spbxOutEQGain" : "spbxOutEQFreq") + suffix);
+        typeInto(box, typed);
+        QVERIFY(MainWindowRig::waitForTicks(1));
+        QPoint from;
+        if (pressed.isEmpty()) {
+            CCoordinateCalculator mapping;
+            fitToCurve(mapping);
+            from = QPoint(mapping.freqToX(frequencyAtIndex(indexes[typedBand])), mapping.dbToY(typed.toDouble()));
+            QCOMPARE(curve()->pointAt(from), nullptr);
+        } else {
+            from = QPoint(pointLabelled(pressed)->x, pointLabelled(pressed)->y);
+        }
+        QVERIFY(byHand(curve(), QEvent::MouseButtonPress, from));
+        const QPoint typedFrame(dev->getBandFreq(0, typedBand), dev->getBandGain(0, typedBand));
+        QVERIFY(typedFrame != start[typedBand]);
+        QCOMPARE(curve()->pressedPoint(), pressed.isEmpty() ? nullptr : pointLabelled(pressed));
+        for (int i = 1; i <= 4; ++i)
+            QVERIFY(byHand(curve(), QEvent::MouseMove, from + way * i / 4));
+        QVERIFY(byHand(curve(), QEvent::MouseButtonRelease, from + way));
+        QVERIFY(allSent());
+
+        const int taken = pressed.isEmpty() || pressed == "H" ? -1 : pressed.toInt() - 1;
+        for (int band = 0; band < 7; ++band) {
+            const QList<QPoint> frames = bandFrames(0, band);
+            const QString got = QStringLiteral("band %1: %2").arg(band + 1).arg(QString::fromLatin1(QTest::toString(frames)));
+            if (band == taken) {
+                // From what the press took, up by what the pointer moved.
+                const QPoint from = band == typedBand ? typedFrame : start[band];
+                QVERIFY2(!frames.isEmpty() && frames.last().y() > from.y(), qPrintable(got));
+                if (band == typedBand)
+                    QVERIFY2(frames.first() == typedFrame, qPrintable(got));
+                for (const QPoint& f : frames)
+                    QVERIFY2(f.x() == from.x() && f.y() >= from.y(), qPrintable(got));
+            } else if (band == typedBand) {
+                QVERIFY2(frames == QList<QPoint>{typedFrame}, qPrintable(got));
+            } else {
+                QVERIFY2(frames.isEmpty(), qPrintable(got));
+            }
+        }
+        if (pressed == "H") {
+            QVERIFY(!highPassFrames().isEmpty());
+            QVERIFY2(dev->getHPFFreq(0) > hpf50, qPrintable(highPassFrames().join(',')));
+        } else {
+            QCOMPARE(highPassFrames(), QStringList());
+            QCOMPARE(dev->getHPFFreq(0), hpf50);
+        }
+        dev->loadHPFFreq(0, 0);
+        dev->broadcastRefresh(REFRESH_HPF_FREQ, 0, 0);
+    }
+
+    // A gain typed into band 1's box, then its handle double-clicked where
+    // it was seen, the handle redrawn at the typed gain between the clicks:
+    // the second click takes the handle as the first did, and the unit gets
+    // the typed gain alone.
+    void aDoubleClickOnTheHandleWhereSeenSendsTheTypedGainOnly()
+    {
+        IDEVICE* dev = g_pTop->device;
+        MicBand mic;
+        QVERIFY(micBandAt(0, 150, &mic));
+        QVERIFY(waitForRepaint(mic.slider));
+        const QPoint seen = handleOf(mic.slider);
+        typeInto(mic.box, QStringLiteral("-5"));
+        QVERIFY(MainWindowRig::waitForTicks(1));
+
+        QVERIFY(byHand(mic.slider, QEvent::MouseButtonPress, seen));
+        QVERIFY(byHand(mic.slider, QEvent::MouseButtonRelease, seen, 60));
+        QVERIFY(waitForRepaint(mic.slider));
+        QVERIFY(!sliderHandleRect(mic.slider).contains(seen));
+        QVERIFY(byHand(mic.slider, QEvent::MouseButtonPress, seen, 60));
+        QVERIFY(byHand(mic.slider, QEvent::MouseButtonRelease, seen, 60));
+        QTest::lastMouseTimestamp += 1000; // no later press makes a double-click
+        QVERIFY(allSent());
+
+        QCOMPARE(bandFrames(0, 0), QList<QPoint>{QPoint(dev->getBandFreq(0, 0), 100)});
+        QCOMPARE(mic.slider->value(), 100);
+        QCOMPARE(mic.box->rawCode(), 100);
+    }
+
+    // A band's handle or point held and dragged, the section turned to
+    // another channel from the keyboard with the button still held, the
+    // pointer moved on and back: the drag ended with the turn. The other
+    // channel's band is kept and gets nothing.
+    void aDragEndsWhenItsPageTurnsToAnotherChannel_data()
+    {
+        QTest::addColumn<bool>("onGraph");
+        QTest::newRow("band 7's slider handle") << false;
+        QTest::newRow("band 7's point on the graph") << true;
+    }
+
+    void aDragEndsWhenItsPageTurnsToAnotherChannel()
+    {
+        QFETCH(bool, onGraph);
+        IDEVICE* dev = g_pTop->device;
+        dev->setBandGain(1, 6, 120, 0);
+        MicBand mic;
+        QVERIFY(micBandAt(6, 210, &mic));
+        QVERIFY(waitForRepaint(mic.slider));
+        QVERIFY(waitForRepaint(curve()));
+        QWidget* held = onGraph ? static_cast<QWidget*>(curve()) : mic.slider;
+        const QPoint from = onGraph ? QPoint(bandPoint(6)->x, bandPoint(6)->y) : handleOf(mic.slider);
+
+        QVERIFY(byHand(held, QEvent::MouseButtonPress, from));
+        for (int dy : {4, 8, 12})
+            QVERIFY(byHand(held, QEvent::MouseMove, from + QPoint(0, dy)));
+        const int dragged = dev->getBandGain(0, 6);
+        QVERIFY(dragged < 210);
+        auto* sections = m_window->container()->form().formchtool;
+        auto* mike = sections->findChild<QPushButton*>(QStringLiteral("btnmike"));
+        mike->setFocus();
+        QTest::keyClick(mike, Qt::Key_Down);
+        QTRY_COMPARE(dev->getCurrentChannel(), 1);
+        for (int dy : {16, 20, 8, 0})
+            QVERIFY(byHand(held, QEvent::MouseMove, from + QPoint(0, dy)));
+        QVERIFY(byHand(held, QEvent::MouseButtonRelease, from));
+        QVERIFY(allSent());
+
+        QCOMPARE(bandFrames(1, 6), QList<QPoint>());
+        QCOMPARE(dev->getBandGain(1, 6), 120);
+        QCOMPARE(mic.slider->value(), 120);
+        QCOMPARE(dev->getBandGain(0, 6), dragged);
+        QCOMPARE(bandFrames(0, 6).last().y(), dragged);
+    }
+
     // A frequency typed and not ended, then the graphic EQ mode: the band
     // reaches the unit before the mode does.
     void theTypedNumberGoesBeforeThePressesCommand()
@@ -691,6 +909,7 @@ private slots:
             wheelOver(slider, 1);
             gain = kStart + 3;
         } else if (edit == "drag") {
+            QVERIFY(waitForRepaint(slider));
             const QPoint from = handleOf(slider);
             QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
             QTest::mouseMove(slider, from + QPoint(0, 15));

@@ -10,6 +10,7 @@
 #include "pages/output/labeltables.h"
 #include "pages/output/widgetgraph.h"
 #include "pages/output/widgetoutchannel.h"
+#include "repaint.h"
 #include "shell/startup.h"
 
 // The response graph on a shown page (the mapping takes the curve widget's
@@ -29,10 +30,12 @@ private:
     CHoverPoint* point(const QString& label) const { return pointLabelled(curve(), label); }
     double upperLine() const { return static_cast<CCoordinateCurve*>(curve()->curves().first())->upperLine(); }
 
-    // Presses the point where it is drawn and moves it through `steps`.
+    // Presses the point where it is drawn, once painted there, and moves it
+    // through `steps`.
     void drag(const QString& label, const QList<QPoint>& steps)
     {
         CHoverPoint* p = point(label);
+        QVERIFY(waitForRepaint(curve()));
         sendMouse(curve(), QEvent::MouseButtonPress, QPoint(p->x, p->y));
         for (const QPoint& step : steps)
             sendMouse(curve(), QEvent::MouseMove, step);
@@ -183,6 +186,7 @@ private slots:
     {
         CHoverPoint* p = point("4");
         const QPoint grip = QPoint(p->x, p->y) + QPoint(6, -4);
+        QVERIFY(waitForRepaint(curve()));
         sendMouse(curve(), QEvent::MouseButtonPress, grip);
         sendMouse(curve(), QEvent::MouseMove, grip);
         sendMouse(curve(), QEvent::MouseButtonRelease, grip);
