@@ -107,8 +107,8 @@ void CCurveWidget::mouseDoubleClickEvent(QMouseEvent* event) { take(event); }
 void CCurveWidget::take(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    CHoverPoint* point = m_paintedOnce ? pointPaintedAt(m_pressSeen.aimedAt(this, event, m_painted), pos)
-                                       : pointAt(pos);
+    CHoverPoint* point
+        = m_paintedOnce ? pointPaintedAt(m_pressSeen.aimedAt(this, event, m_painted), pos) : pointAt(pos);
     if (!point)
         return;
     // Bringing it to the front is the page's answer (activatePoint), and so

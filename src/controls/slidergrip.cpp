@@ -83,6 +83,25 @@ public:
         *it = handle;
     }
 
+    // Lets go of a hold on `page`, or on a slider within it: the
+    // slider is released as the button's release would, and the moves and
+    // the release that follow pass it by.
+    void end(const QWidget* page)
+    {
+        QSlider* slider = m_hold.slider;
+        if (!slider || (slider != page && !page->isAncestorOf(slider)))
+            return;
+        const Hold hold = std::exchange(m_hold, Hold{});
+        if (hold.kind == Hold::Groove)
+            return;
+        // Straight to the slider's handler: no filter may take this release
+        // for the operator's input.
+        const QPointF at = sliderHandleRect(slider).center();
+        QMouseEvent release(QEvent::MouseButtonRelease, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        (slider->*(&SliderAccess::mouseReleaseEvent))(&release);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -189,35 +208,15 @@ private:
         event->accept();
     }
 
-public:
-    // Lets go of a hold on `slider`, or on any slider within `page`: the
-    // slider is released as the button's release would, and the moves and
-    // the release that follow pass it by.
-    void end(const QWidget* page)
-    {
-        QSlider* slider = m_hold.slider;
-        if (!slider || (slider != page && !page->isAncestorOf(slider)))
-            return;
-        const Hold hold = std::exchange(m_hold, Hold{});
-        if (hold.kind == Hold::Groove)
-            return;
-        // Straight to the slider's handler: no filter may take this release
-        // for the operator's input.
-        const QPointF at = sliderHandleRect(slider).center();
-        QMouseEvent release(QEvent::MouseButtonRelease, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        (slider->*(&SliderAccess::mouseReleaseEvent))(&release);
-    }
-
 private:
     struct Hold {
         // What the press took: the handle, the groove where Qt pages, or the
         // groove where nothing is left to page (the press does nothing).
         enum Kind { Passed, Groove, Handle };
         QPointer<QSlider> slider;
-        QPoint shift;        // from the pointer to where it acts
+        QPoint shift; // from the pointer to where it acts
         Kind kind = Passed;
-        int takenAt = 0;     // along the groove, where it acts
+        int takenAt = 0; // along the groove, where it acts
         int value = 0;
         int handleAt = 0; // along the groove, where the handle was then
     };

@@ -7,12 +7,12 @@
 #include "controls/slidergrip.h"
 #include "device/idevice.h"
 #include "device/idispwidget.h"
+#include "device/programimage.h"
 #include "device/topdevice.h"
 #include "device/unitblocks.h"
 #include "pages/activation.h"
 #include "pages/formcolumns.h"
 #include "pages/output/labeltables.h"
-#include "device/programimage.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -660,17 +660,21 @@ private slots:
         QTest::addColumn<QString>("pressed"); // a point where drawn; none: where the typed band goes
         QTest::addColumn<QPoint>("way");
         QTest::addColumn<int>("band3Gain"); // at 180 (+3 dB), drawn over band 4
-        QTest::newRow("the empty graph, where -6 dB puts band 5")
-            << 4 << "gain" << "-6" << QString() << QPoint(0, 8) << 170;
-        QTest::newRow("band 7, where band 6's typed frequency puts band 6")
-            << 5 << "freq" << "5880" << "7" << QPoint(0, -20) << 170;
-        QTest::newRow("band 4, where band 3's typed gain puts band 3")
-            << 2 << "gain" << "3" << "4" << QPoint(0, -20) << 90;
-        QTest::newRow("band 3 drawn over band 4, its gain typed")
-            << 2 << "gain" << "-6" << "3" << QPoint(0, -20) << 180;
+        QTest::newRow("the empty graph, where -6 dB puts band 5") << 4 << "gain"
+                                                                  << "-6" << QString() << QPoint(0, 8) << 170;
+        QTest::newRow("band 7, where band 6's typed frequency puts band 6") << 5 << "freq"
+                                                                            << "5880"
+                                                                            << "7" << QPoint(0, -20) << 170;
+        QTest::newRow("band 4, where band 3's typed gain puts band 3") << 2 << "gain"
+                                                                       << "3"
+                                                                       << "4" << QPoint(0, -20) << 90;
+        QTest::newRow("band 3 drawn over band 4, its gain typed") << 2 << "gain"
+                                                                  << "-6"
+                                                                  << "3" << QPoint(0, -20) << 180;
         // 32 pixels right of 50 Hz lies past the list's 60 Hz.
-        QTest::newRow("H, where band 1's typed frequency puts band 1")
-            << 0 << "freq" << "50" << "H" << QPoint(32, 0) << 170;
+        QTest::newRow("H, where band 1's typed frequency puts band 1") << 0 << "freq"
+                                                                       << "50"
+                                                                       << "H" << QPoint(32, 0) << 170;
     }
 
     void aPressTakesWhatWasDrawnUnderThePointer()
@@ -686,7 +690,8 @@ private slots:
         QVERIFY(showSection(QStringLiteral("btnmike"), 0));
         const QList<int> indexes{120, 155, 227, 225, 260, 295, 330};
         for (int band = 0; band < 7; ++band)
-            dev->loadBand(0, band, indexes[band], band == 2 ? band3Gain : 150 + 10 * band, quint8(dev->getBandQ(0, band)));
+            dev->loadBand(0, band, indexes[band], band == 2 ? band3Gain : 150 + 10 * band,
+                          quint8(dev->getBandQ(0, band)));
         const int hpf50 = int(std::find(g_micHpfHz.begin(), g_micHpfHz.end(), 50.0) - g_micHpfHz.begin());
         QVERIFY(hpf50 < int(g_micHpfHz.size()));
         dev->loadHPFFreq(0, hpf50);
@@ -695,12 +700,13 @@ private slots:
         dev->broadcastRefresh(REFRESH_CURVE, 0, 0);
         QVERIFY(MainWindowRig::waitForTicks(2));
         QVERIFY(waitForRepaint(curve()));
-        const QPoint start[7] = {{indexes[0], 150}, {indexes[1], 160}, {indexes[2], band3Gain},
-                                 {indexes[3], 180}, {indexes[4], 190}, {indexes[5], 200}, {indexes[6], 210}};
+        const QPoint start[7] = {{indexes[0], 150}, {indexes[1], 160}, {indexes[2], band3Gain}, {indexes[3], 180},
+                                 {indexes[4], 190}, {indexes[5], 200}, {indexes[6], 210}};
         m_unit.clearReceived();
 
         const QString suffix = typedBand == 0 ? QString() : QStringLiteral("_%1").arg(typedBand + 1);
-        auto* box = child<QAbstractSpinBox>(outputPage(), (typedInto == "gain" ? "spbxOutEQGain" : "spbxOutEQFreq") + suffix);
+        auto* box
+            = child<QAbstractSpinBox>(outputPage(), (typedInto == "gain" ? "spbxOutEQGain" : "spbxOutEQFreq") + suffix);
         typeInto(box, typed);
         QVERIFY(MainWindowRig::waitForTicks(1));
         QPoint from;
@@ -724,7 +730,8 @@ private slots:
         const int taken = pressed.isEmpty() || pressed == "H" ? -1 : pressed.toInt() - 1;
         for (int band = 0; band < 7; ++band) {
             const QList<QPoint> frames = bandFrames(0, band);
-            const QString got = QStringLiteral("band %1: %2").arg(band + 1).arg(QString::fromLatin1(QTest::toString(frames)));
+            const QString got
+                = QStringLiteral("band %1: %2").arg(band + 1).arg(QString::fromLatin1(QTest::toString(frames)));
             if (band == taken) {
                 // From what the press took, up by what the pointer moved.
                 const QPoint from = band == typedBand ? typedFrame : start[band];
