@@ -730,8 +730,10 @@ private slots:
         const int taken = pressed.isEmpty() || pressed == "H" ? -1 : pressed.toInt() - 1;
         for (int band = 0; band < 7; ++band) {
             const QList<QPoint> frames = bandFrames(0, band);
-            const QString got
-                = QStringLiteral("band %1: %2").arg(band + 1).arg(QString::fromLatin1(QTest::toString(frames)));
+            QStringList listed;
+            for (const QPoint& f : frames)
+                listed << QStringLiteral("%1/%2").arg(f.x()).arg(f.y());
+            const QString got = QStringLiteral("band %1: %2").arg(band + 1).arg(listed.join(QLatin1Char(' ')));
             if (band == taken) {
                 // From what the press took, up by what the pointer moved.
                 const QPoint from = band == typedBand ? typedFrame : start[band];
