@@ -127,6 +127,11 @@ void CCurveWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressedPoint)
         return;
+    // A marker no longer shown is let go of: its value is out of sight.
+    if (m_pressedPoint->hidden || !m_pressedPoint->visible) {
+        endDrag();
+        return;
+    }
     // The marker keeps where it was taken hold of, so a drag moves it only
     // along the way the pointer went. No bounds here: the page maps the
     // position into the table's range.

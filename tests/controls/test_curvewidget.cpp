@@ -288,7 +288,17 @@ void TestCurveWidget::aPressTakesTheMarkerPaintedOnTop()
     press(&w, QPoint(300, 100));
     QCOMPARE(w.pressedPoint(), &other);
 
-    // Hidden, the widget lets go: the moves until the release move nothing.
+    // A marker no longer shown is let go of, and so is every marker of a
+    // hidden widget: the moves until the release move nothing.
+    QSignalSpy moved(&w, &CCurveWidget::hoverMoved);
+    other.visible = 0;
+    move(&w, QPoint(310, 110));
+    other.visible = 1;
+    move(&w, QPoint(320, 120));
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(w.pressedPoint(), nullptr);
+    press(&w, QPoint(300, 100));
+    QCOMPARE(w.pressedPoint(), &other);
     w.show();
     w.hide();
     move(&w, QPoint(320, 120));

@@ -195,6 +195,7 @@ private slots:
         m_unit.clearReceived();
 
         // One step to 197 on the frequency table at 0 dB.
+        QVERIFY(waitForRepaint(curve()));
         sendMouse(curve(), QEvent::MouseButtonPress, QPoint(band->x, band->y));
         sendMouse(curve(), QEvent::MouseMove, QPoint(460, 99));
         sendMouse(curve(), QEvent::MouseButtonRelease, QPoint(460, 99));
@@ -244,6 +245,7 @@ private slots:
         m_unit.clearReceived();
 
         const QPoint grip = QPoint(point->x, point->y) + QPoint(4, 3);
+        QVERIFY(waitForRepaint(curve()));
         sendMouse(curve(), QEvent::MouseButtonPress, grip);
         for (int step = 1; step <= 3; ++step)
             sendMouse(curve(), QEvent::MouseMove, grip + way * step / 3);
@@ -279,6 +281,7 @@ private slots:
         QTRY_COMPARE(highPassFrames(), QStringList{"02 0b"});
 
         const QPoint grip(handle->x, handle->y);
+        QVERIFY(waitForRepaint(curve()));
         sendMouse(curve(), QEvent::MouseButtonPress, grip);
         sendMouse(curve(), QEvent::MouseMove, grip + QPoint(0, 30));
         sendMouse(curve(), QEvent::MouseMove, grip + QPoint(0, -20));
@@ -287,6 +290,7 @@ private slots:
 
         CHoverPoint* point = bandPoint(4);
         const QPoint from(point->x, point->y);
+        QVERIFY(waitForRepaint(curve()));
         sendMouse(curve(), QEvent::MouseButtonPress, from);
         sendMouse(curve(), QEvent::MouseMove, from + QPoint(0, 10));
         sendMouse(curve(), QEvent::MouseButtonRelease, from + QPoint(0, 10));
@@ -470,6 +474,7 @@ private slots:
 
         // Taken where it is drawn: a press there holds it.
         const QPoint from = drawn();
+        QVERIFY(waitForRepaint(curve()));
         sendMouse(curve(), QEvent::MouseButtonPress, from);
         QCOMPARE(curve()->pressedPoint(), point);
         sendMouse(curve(), QEvent::MouseButtonRelease, from);
@@ -944,6 +949,7 @@ private slots:
             QTRY_COMPARE(inStep(kStart + 3), expect(kStart + 3));
             QCOMPARE(QApplication::focusWidget(), slider);
             const QPoint from(point->x, point->y);
+            QVERIFY(waitForRepaint(curve()));
             sendMouse(curve(), QEvent::MouseButtonPress, from);
             sendMouse(curve(), QEvent::MouseMove, from + QPoint(0, 20));
             const int first = dev->getBandGain(ch, band);
