@@ -1,6 +1,7 @@
 #include "controls/slidergrip.h"
 
 #include "controls/pressseen.h"
+#include "controls/seenbyoperator.h"
 
 #include <QApplication>
 #include <QHash>
@@ -155,7 +156,11 @@ private:
     {
         if (m_hold.slider != slider)
             return false;
-        if (m_hold.kind == Hold::Groove) {
+        // Another page shown over the slider, or hiding it, lets go of it:
+        // the operator no longer sees what the pointer holds.
+        if (!seenByOperator(slider))
+            end(slider);
+        if (m_hold.slider != slider || m_hold.kind == Hold::Groove) {
             event->accept();
             return true;
         }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTimerEvent>
 
+#include "controls/seenbyoperator.h"
 #include "device/closing.h"
 #include "device/idevice.h"
 #include "device/topdevice.h"
@@ -16,23 +17,6 @@
 #include "shell/widgetdevice.h"
 
 namespace {
-
-// Whether the operator sees `w` and can click it: it is shown, lies (at least
-// partly) inside what its ancestors show, and no other widget covers it.
-bool seenByOperator(const QWidget* w)
-{
-    if (!w->isVisible())
-        return false;
-    const QWidget* window = w->window();
-    QRect area(w->mapTo(window, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        area &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
-    area &= window->rect();
-    if (area.isEmpty())
-        return false;
-    const QWidget* hit = window->childAt(area.center());
-    return hit == w || w->isAncestorOf(hit);
-}
 
 // The spin box that holds the focus (itself or through its line edit).
 QAbstractSpinBox* focusedSpinBox()

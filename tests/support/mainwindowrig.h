@@ -13,6 +13,7 @@
 #include "configdir.h"
 #include "ptypair.h"
 
+#include "controls/seenbyoperator.h"
 #include "device/idevice.h"
 #include "device/idispwidget.h"
 #include "device/topdevice.h"
@@ -117,15 +118,6 @@ inline QRect unclippedRect(const QWidget* w)
 
 // Shown, and not clipped away whole by its ancestors.
 inline bool shown(const QWidget* w) { return w->isVisible() && !unclippedRect(w).isEmpty(); }
-
-// Shown, and not under another widget either.
-inline bool seenByOperator(QWidget* w)
-{
-    if (!shown(w))
-        return false;
-    QWidget* hit = w->window()->childAt(unclippedRect(w).center());
-    return hit == w || w->isAncestorOf(hit);
-}
 
 // The widget's path in its window by object names (class names where it has
 // none), for failure messages.

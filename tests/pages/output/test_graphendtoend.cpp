@@ -837,6 +837,62 @@ private slots:
         QCOMPARE(bandFrames(0, 6).last().y(), dragged);
     }
 
+    // The effect page's echo delay held and dragged; with the button still
+    // held, the section turned from the keyboard (the page is hidden) or the
+    // system setup page opened over it. The drag ends there, and the unit
+    // gets nothing more for the echo delay.
+    void aDragEndsWhenItsSliderIsHiddenOrCovered_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("hidden by a turn of the section") << false;
+        QTest::newRow("covered by the system setup page") << true;
+    }
+
+    void aDragEndsWhenItsSliderIsHiddenOrCovered()
+    {
+        QFETCH(bool, covered);
+        IDEVICE* dev = g_pTop->device;
+        QVERIFY(showSection(QStringLiteral("btnsurround"), 4));
+        auto* delay = m_window->findChild<QSlider*>(QStringLiteral("sld_echo_delay"));
+        QVERIFY(delay && seenByOperator(delay));
+        QVERIFY(waitForRepaint(delay));
+        auto echoDelays = [this] {
+            QList<int> out;
+            for (const EmulatedRequest& r : m_unit.requests())
+                if (r.cmd == GROUP_MIKE && r.payload.size() == 2 && r.payload[0] == MIKE_ECHO_DELAY)
+                    out << quint8(r.payload[1]);
+            return out;
+        };
+        m_unit.clearReceived();
+        const QPoint from = handleOf(delay);
+        QVERIFY(byHand(delay, QEvent::MouseButtonPress, from));
+        for (int dy : {-6, -12, -18})
+            QVERIFY(byHand(delay, QEvent::MouseMove, from + QPoint(0, dy)));
+        const int dragged = delay->value();
+        auto* button = covered
+            ? m_window->findChild<QPushButton*>(QStringLiteral("btnsystemsetup"))
+            : m_window->container()->form().formchtool->findChild<QPushButton*>(QStringLiteral("btnsurround"));
+        button->setFocus();
+        QTest::keyClick(button, covered ? Qt::Key_Space : Qt::Key_Up);
+        QTRY_VERIFY(!seenByOperator(delay));
+        QVERIFY(allSent());
+        const int sentBefore = echoDelays().size();
+        QVERIFY(sentBefore > 0);
+        for (int dy : {-30, -40, 0})
+            QVERIFY(byHand(delay, QEvent::MouseMove, from + QPoint(0, dy)));
+        QVERIFY(byHand(delay, QEvent::MouseButtonRelease, from));
+        QVERIFY(allSent());
+
+        QCOMPARE(echoDelays().size(), sentBefore);
+        QCOMPARE(echoDelays().last(), dragged);
+        QCOMPARE(delay->value(), dragged);
+        QCOMPARE(dev->getCurrentChannel() == 4, covered);
+        if (covered) {
+            QTest::keyClick(button, Qt::Key_Space);
+            QTRY_VERIFY(seenByOperator(delay));
+        }
+    }
+
     // A frequency typed and not ended, then the graphic EQ mode: the band
     // reaches the unit before the mode does.
     void theTypedNumberGoesBeforeThePressesCommand()
