@@ -63,11 +63,6 @@ CHoverPoint* CCurveWidget::pointPaintedAt(const PaintedList& painted, const QPoi
     return nullptr;
 }
 
-CHoverPoint* CCurveWidget::pointTakenAt(const QPoint& pos) const
-{
-    return m_paintedOnce ? pointPaintedAt(m_painted, pos) : pointAt(pos);
-}
-
 void CCurveWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

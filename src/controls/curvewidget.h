@@ -38,11 +38,6 @@ public:
 
     // First shown marker (front to back) whose box holds pos, or null.
     CHoverPoint* pointAt(const QPoint& pos) const;
-    // The marker a press at pos takes: the top-most one painted there, if it
-    // is still shown, or null. A value taken as the press begins may have
-    // moved markers since: what was not drawn under the pointer is not
-    // taken. Before the first paint, the markers where they are.
-    CHoverPoint* pointTakenAt(const QPoint& pos) const;
     // Lets go of the pressed marker: the moves until the release move
     // nothing. A hidden widget lets go by itself.
     void endDrag() { m_pressedPoint = nullptr; }
@@ -71,6 +66,10 @@ private:
     using PaintedList = QList<Painted>;
 
     CHoverPoint* pointPaintedAt(const PaintedList& painted, const QPoint& pos) const;
+    // A press takes the top-most marker painted under the pointer, if it is
+    // still shown. A value taken as the press begins may have moved markers
+    // since: what was not drawn there is not taken. Before the first paint,
+    // the markers where they are.
     void take(QMouseEvent* event);
 
     QList<IAUDIOCURVE*> m_curves;

@@ -122,7 +122,7 @@ void QRotarySlider::mousePressEvent(QMouseEvent* e)
 
 void QRotarySlider::mouseMoveEvent(QMouseEvent* e)
 {
-    // Let go of when hidden: the pointer no longer turns what it took.
+    // Only a press on the knob turns it; hidden, it has let go.
     if (!isSliderDown())
         return;
     const QPoint p = e->position().toPoint();

@@ -84,9 +84,9 @@ public:
         *it = handle;
     }
 
-    // Lets go of a hold on `page`, or on a slider within it: the
-    // slider is released as the button's release would, and the moves and
-    // the release that follow pass it by.
+    // Lets go of a hold on `page`, or on a slider within it: the slider is
+    // released as the button's release would, and the moves and the release
+    // that follow pass it by.
     void end(const QWidget* page)
     {
         QSlider* slider = m_hold.slider;
@@ -213,7 +213,6 @@ private:
         event->accept();
     }
 
-private:
     struct Hold {
         // What the press took: the handle, the groove where Qt pages, or the
         // groove where nothing is left to page (the press does nothing).

@@ -148,6 +148,16 @@ private:
         return MainWindowRig::waitForTicks(1);
     }
 
+    // The held pointer moved down `w` from `from` by each offset in turn, at
+    // a hand's pace.
+    bool moveDownByHand(QWidget* w, QPoint from, std::initializer_list<int> offsets)
+    {
+        for (int dy : offsets)
+            if (!byHand(w, QEvent::MouseMove, from + QPoint(0, dy)))
+                return false;
+        return true;
+    }
+
     // Each band's frames the unit got, as (frequency index, gain).
     QList<QPoint> bandFrames(int ch, int band) const
     {
@@ -816,8 +826,7 @@ private slots:
         const QPoint from = onGraph ? QPoint(bandPoint(6)->x, bandPoint(6)->y) : handleOf(mic.slider);
 
         QVERIFY(byHand(held, QEvent::MouseButtonPress, from));
-        for (int dy : {4, 8, 12})
-            QVERIFY(byHand(held, QEvent::MouseMove, from + QPoint(0, dy)));
+        QVERIFY(moveDownByHand(held, from, {4, 8, 12}));
         const int dragged = dev->getBandGain(0, 6);
         QVERIFY(dragged < 210);
         auto* sections = m_window->container()->form().formchtool;
@@ -825,8 +834,7 @@ private slots:
         mike->setFocus();
         QTest::keyClick(mike, Qt::Key_Down);
         QTRY_COMPARE(dev->getCurrentChannel(), 1);
-        for (int dy : {16, 20, 8, 0})
-            QVERIFY(byHand(held, QEvent::MouseMove, from + QPoint(0, dy)));
+        QVERIFY(moveDownByHand(held, from, {16, 20, 8, 0}));
         QVERIFY(byHand(held, QEvent::MouseButtonRelease, from));
         QVERIFY(allSent());
 
@@ -866,8 +874,7 @@ private slots:
         m_unit.clearReceived();
         const QPoint from = handleOf(delay);
         QVERIFY(byHand(delay, QEvent::MouseButtonPress, from));
-        for (int dy : {-6, -12, -18})
-            QVERIFY(byHand(delay, QEvent::MouseMove, from + QPoint(0, dy)));
+        QVERIFY(moveDownByHand(delay, from, {-6, -12, -18}));
         const int dragged = delay->value();
         auto* button = covered
             ? m_window->findChild<QPushButton*>(QStringLiteral("btnsystemsetup"))
@@ -878,8 +885,7 @@ private slots:
         QVERIFY(allSent());
         const int sentBefore = echoDelays().size();
         QVERIFY(sentBefore > 0);
-        for (int dy : {-30, -40, 0})
-            QVERIFY(byHand(delay, QEvent::MouseMove, from + QPoint(0, dy)));
+        QVERIFY(moveDownByHand(delay, from, {-30, -40, 0}));
         QVERIFY(byHand(delay, QEvent::MouseButtonRelease, from));
         QVERIFY(allSent());
 
