@@ -123,6 +123,8 @@ private slots:
             m_rig->tick();
             QCOMPARE(m_rig->takeSent(), QStringList());
         }
+        m_rig->tick(3); // an edit counted by the last key, on whichever tick sends it
+        QCOMPARE(m_rig->takeSent(), QStringList());
         QTest::keyClick(box, Qt::Key_Enter);
         QCOMPARE(valueOf(box), value);
         m_rig->tick(2);

@@ -8,6 +8,7 @@
 
 #include "device/idevice.h"
 #include "device/iserialport.h"
+#include "device/protocolmessage.h"
 #include "device/topdevice.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // Starts the program as main() does, with `unit` as its only port (COM1)
@@ -53,4 +55,27 @@ inline bool logOffMainLink(int timeoutMs = 5000)
         return true;
     g_pTop->device->sendDisconnect();
     return QTest::qWaitFor([] { return !g_pTop->device->isOnline(); }, timeoutMs);
+}
+
+// A frame of the tests' own, which no page sends: channel 5's band 1, as the
+// model holds it.
+inline bool isMarkerFrame(const EmulatedRequest& r)
+{
+    return r.cmd == CMD_EQ_BAND && r.payload.startsWith(char(5)) && r.payload.size() > 1 && r.payload[1] == 0;
+}
+
+// Posts a marker frame and waits until `unit` has it. The link sends in
+// order, so every frame posted before it has reached the unit too: what
+// the unit got is then complete, however slowly the threads ran. False
+// on time-out.
+inline bool postedFramesArrived(UnitEmulator& unit, int timeoutMs = 10000)
+{
+    auto markers = [&unit] {
+        const QList<EmulatedRequest> got = unit.requests();
+        return std::count_if(got.begin(), got.end(), isMarkerFrame);
+    };
+    const auto before = markers();
+    IDEVICE* dev = g_pTop->device;
+    dev->setBandGain(5, 0, dev->getBandGain(5, 0), 0);
+    return QTest::qWaitFor([&] { return markers() > before; }, timeoutMs);
 }

@@ -152,6 +152,10 @@ void CWidgetGraph::updatePointVisibility(int ch)
     m_lpfHandle.visible = 0;
     m_hpfHandle.visible = (c == 0 && parametric) ? 1 : 0;
     ui->widgetCurve->setEnabled(parametric);
+    // A point hidden while held (the graphic equaliser shown) is let go of
+    // at once: shown again, it must not take up a drag the operator lost.
+    if (const CHoverPoint* held = ui->widgetCurve->pressedPoint(); held && !held->visible)
+        ui->widgetCurve->endDrag();
 }
 
 QPoint CWidgetGraph::bandPointAt(double hz, double db) const

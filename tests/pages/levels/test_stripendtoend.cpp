@@ -1,8 +1,10 @@
 #include <QtTest>
 
+#include <QScopeGuard>
 #include <QSlider>
 
 #include <atomic>
+#include <functional>
 
 #include "device/idevice.h"
 #include "device/idispwidget.h"
@@ -16,6 +18,7 @@
 #include "shell/widgetdevice.h"
 #include "configdir.h"
 #include "mainlink.h"
+#include "mainwindowrig.h"
 #include "unitemulator.h"
 
 namespace {
@@ -24,11 +27,18 @@ namespace {
 // markers, unit 1, command 0x70, two bytes, the 7-bit checksum.
 const QByteArray kMusicVolume22 = QByteArray::fromHex("11223302017002001609445566");
 
+// Registered last, it sees each tick after every page has had it.
 struct TickCounter : IDISPWIDGET
 {
     std::atomic<int> ticks{0};
+    std::function<void(int tick)> then; // run on the GUI thread, no later tick before it returns
     void refresh(int, int, int) override {}
-    void timeOut() override { ++ticks; }
+    void timeOut() override
+    {
+        ++ticks;
+        if (then)
+            then(ticks);
+    }
 };
 
 } // namespace
@@ -78,27 +88,31 @@ private slots:
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 
-        std::atomic<int> arrivedAtTick{-1};
-        m_unit.setHandler(GROUP_MUSIC, [&](const EmulatedRequest&) {
-            arrivedAtTick = m_ticks.ticks.load();
-            return EmulatedReply::ack();
-        });
         m_unit.clearReceived();
 
         // One step up, as the operator's click on the fader and arrow key give it.
         fader->setFocus(Qt::MouseFocusReason);
         QVERIFY(fader->hasFocus());
         const int editedAtTick = m_ticks.ticks;
+        // Within two ticks the frame is on the line: at the end of the second
+        // the window waits for the unit to have it, so no third tick can
+        // pass first, however slowly the link's threads run.
+        bool sentInTwoTicks = false;
+        m_ticks.then = [&](int tick) {
+            if (tick == editedAtTick + 2)
+                sentInTwoTicks = m_unit.waitForRequests(1, 10000);
+        };
+        auto noHook = qScopeGuard([this] { m_ticks.then = nullptr; });
         QTest::keyClick(fader, Qt::Key_Right);
         QCOMPARE(fader->value(), 22);
 
-        QTRY_VERIFY_WITH_TIMEOUT(m_unit.requestCount() >= 1, 3000);
-        QVERIFY2(arrivedAtTick - editedAtTick <= 2, qPrintable(QString::number(arrivedAtTick - editedAtTick)));
-        QTRY_VERIFY(m_ticks.ticks >= editedAtTick + 10);
+        QVERIFY(MainWindowRig::waitForTicks(10));
+        QVERIFY(sentInTwoTicks);
+        QVERIFY(postedFramesArrived(m_unit));
         const QList<EmulatedRequest> got = m_unit.requests();
-        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.size(), 2); // and the marker
         QCOMPARE(got.first().raw, kMusicVolume22);
-        QCOMPARE(m_unit.received(), kMusicVolume22);
+        QCOMPARE(m_unit.received(), kMusicVolume22 + got.last().raw);
     }
 
     // Connected through the tool bar (search, log-on, block reads under the
@@ -134,10 +148,10 @@ private slots:
         QVERIFY(v < before);
         QCOMPARE(int(box->raw()), v);
 
-        const int clickedAtTick = m_ticks.ticks;
-        QTRY_VERIFY(m_ticks.ticks >= clickedAtTick + 10);
+        QVERIFY(MainWindowRig::waitForTicks(10));
+        QVERIFY(postedFramesArrived(m_unit));
         const QList<EmulatedRequest> got = m_unit.requests();
-        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.size(), 2); // and the marker
         QCOMPARE(got.first().cmd, quint8(GROUP_MUSIC));
         QCOMPARE(got.first().payload, QByteArray::fromHex("00") + char(v));
     }

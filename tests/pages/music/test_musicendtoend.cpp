@@ -6,6 +6,7 @@
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
 #include "mainlink.h"
+#include "mainwindowrig.h"
 #include "shell/formchtool.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
@@ -56,8 +57,10 @@ private slots:
                     out << r.raw;
             return out;
         };
-        QTRY_COMPARE(pitchFrames(), QList<QByteArray>{frame});
-        QTest::qWait(200); // one click, one frame
+        // One click, one frame: the ticks that could send it again have run,
+        // and what they sent has arrived.
+        QVERIFY(MainWindowRig::waitForTicks(3));
+        QVERIFY(postedFramesArrived(m_unit));
         QCOMPARE(pitchFrames(), QList<QByteArray>{frame});
     }
 };

@@ -123,7 +123,7 @@ private:
         dev->setBandGain(0, band, gain, 0);
         dev->broadcastRefresh(REFRESH_CURVE, 0, 0);
         if (!QTest::qWaitFor([&] { return mic->box->rawCode() == gain && mic->slider->value() == gain; })
-            || !MainWindowRig::waitForTicks(4))
+            || !allSent())
             return false;
         m_unit.clearReceived();
         return true;
@@ -169,16 +169,9 @@ private:
         return out;
     }
 
-    // Waits until every edit the ticks owe has been served and a frame sent
-    // after them has reached the unit.
-    bool allSent()
-    {
-        IDEVICE* dev = g_pTop->device;
-        if (!MainWindowRig::waitForTicks(7))
-            return false;
-        dev->setBandGain(5, 0, dev->getBandGain(5, 0), 0);
-        return QTest::qWaitFor([this] { return !bandFrames(5, 0).isEmpty(); }, 3000);
-    }
+    // Waits until every edit the ticks owe has been served and has reached
+    // the unit.
+    bool allSent() { return MainWindowRig::waitForTicks(7) && postedFramesArrived(m_unit); }
 
 private slots:
     void initTestCase()
@@ -210,20 +203,16 @@ private slots:
         sendMouse(curve(), QEvent::MouseMove, QPoint(460, 99));
         sendMouse(curve(), QEvent::MouseButtonRelease, QPoint(460, 99));
 
-        auto bandFrames = [this] {
-            QList<EmulatedRequest> out;
-            for (const EmulatedRequest& r : m_unit.requests())
-                if (r.cmd == CMD_EQ_BAND)
-                    out << r;
-            return out;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(bandFrames().size(), 1, 3000);
-        const EmulatedRequest frame = bandFrames().first();
+        // A single step from rest is sent once, and no other band.
+        QVERIFY(allSent());
+        QList<EmulatedRequest> frames;
+        for (const EmulatedRequest& r : m_unit.requests())
+            if (r.cmd == CMD_EQ_BAND && !isMarkerFrame(r))
+                frames << r;
+        QCOMPARE(frames.size(), 1);
+        const EmulatedRequest frame = frames.first();
         QVERIFY(frame.checksumOk);
         QCOMPARE(frame.payload.toHex(' '), QByteArray("00 02 c5 00 96 00 20 00"));
-        // A single step from rest is sent once.
-        QTest::qWait(600);
-        QCOMPARE(bandFrames().size(), 1);
     }
 
     // Pressed a little off its centre and dragged straight up, a point keeps
@@ -264,7 +253,8 @@ private slots:
         QVERIFY(vertical ? dev->getBandGain(ch, band) != gain : dev->getBandFreq(ch, band) != freq);
         QCOMPARE(vertical ? dev->getBandFreq(ch, band) : dev->getBandGain(ch, band), vertical ? freq : gain);
 
-        QTRY_VERIFY_WITH_TIMEOUT(lastBandFrame(ch, band).startsWith(storedBand(ch, band)), 3000);
+        QVERIFY(allSent());
+        QVERIFY(lastBandFrame(ch, band).startsWith(storedBand(ch, band)));
         for (const EmulatedRequest& r : m_unit.requests()) {
             if (r.cmd != CMD_EQ_BAND || r.payload[0] != ch || r.payload[1] != band)
                 continue;
@@ -304,7 +294,8 @@ private slots:
         sendMouse(curve(), QEvent::MouseButtonPress, from);
         sendMouse(curve(), QEvent::MouseMove, from + QPoint(0, 10));
         sendMouse(curve(), QEvent::MouseButtonRelease, from + QPoint(0, 10));
-        QTRY_VERIFY_WITH_TIMEOUT(lastBandFrame(0, 4).startsWith(storedBand(0, 4)), 3000);
+        QVERIFY(allSent());
+        QVERIFY(lastBandFrame(0, 4).startsWith(storedBand(0, 4)));
         QCOMPARE(highPassFrames(), QStringList{"02 0b"});
     }
 
@@ -527,7 +518,8 @@ private slots:
         sendMouse(target, QEvent::MouseButtonPress, at);
         sendMouse(target, QEvent::MouseButtonRelease, at);
         QCOMPARE(box->rawCode(), typed);
-        QTRY_COMPARE_WITH_TIMEOUT(lastGainSent(1, 4), typed, 3000);
+        QVERIFY(allSent());
+        QCOMPARE(lastGainSent(1, 4), typed);
         QCOMPARE(dev->getBandGain(1, 4), typed);
         QVERIFY(box->hasFocus());
     }
@@ -574,8 +566,8 @@ private slots:
         const QPoint at = target == slider ? handleOf(slider) + QPoint(0, 40) : target->rect().center();
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
 
-        QVERIFY(MainWindowRig::waitForTicks(7));
-        QTRY_COMPARE(lastGainSent(0, band), gain);
+        QVERIFY(allSent());
+        QCOMPARE(lastGainSent(0, band), gain);
         QCOMPARE(dev->getBandGain(0, band), gain);
         QCOMPARE(slider->value(), gain);
         QCOMPARE(box->rawCode(), gain);
@@ -646,8 +638,8 @@ private slots:
         else
             QVERIFY2(steps.last() > 0 ? gain < typedGain : gain > typedGain, qPrintable(QString::number(gain)));
 
-        QTRY_COMPARE_WITH_TIMEOUT(lastGainSent(0, band), gain, 3000);
-        QVERIFY(MainWindowRig::waitForTicks(7));
+        QVERIFY(allSent());
+        QCOMPARE(lastGainSent(0, band), gain);
         QCOMPARE(dev->getBandGain(0, band), gain);
         QCOMPARE(box->rawCode(), gain);
         QList<int> sent;
@@ -665,8 +657,9 @@ private slots:
     // into a band's box, not ended; then a press where the operator saw
     // something drawn (a point) or nothing, moved at a hand's pace. The
     // press takes what was drawn there: never a point the typed number has
-    // just moved under the pointer. The typed band gets its typed number
-    // once, the band taken (and only that) moves by what the pointer moved.
+    // just moved under the pointer. A typed band left alone gets its typed
+    // number once; the band taken (and only that) moves from what the press
+    // took by what the pointer moved.
     void aPressTakesWhatWasDrawnUnderThePointer_data()
     {
         QTest::addColumn<int>("typedBand"); // counted from 0
@@ -724,10 +717,10 @@ private slots:
             = child<QAbstractSpinBox>(outputPage(), (typedInto == "gain" ? "spbxOutEQGain" : "spbxOutEQFreq") + suffix);
         typeInto(box, typed);
         QVERIFY(MainWindowRig::waitForTicks(1));
+        CCoordinateCalculator mapping;
+        fitToCurve(mapping);
         QPoint from;
         if (pressed.isEmpty()) {
-            CCoordinateCalculator mapping;
-            fitToCurve(mapping);
             from = QPoint(mapping.freqToX(frequencyAtIndex(indexes[typedBand])), mapping.dbToY(typed.toDouble()));
             QCOMPARE(curve()->pointAt(from), nullptr);
         } else {
@@ -750,13 +743,16 @@ private slots:
                 listed << QStringLiteral("%1/%2").arg(f.x()).arg(f.y());
             const QString got = QStringLiteral("band %1: %2").arg(band + 1).arg(listed.join(QLatin1Char(' ')));
             if (band == taken) {
-                // From what the press took, up by what the pointer moved.
+                // From what the press took, up by what the pointer moved. A
+                // typed gain may go out alone first or not, as the band
+                // tick's phase falls; no frame goes below it.
                 const QPoint from = band == typedBand ? typedFrame : start[band];
-                QVERIFY2(!frames.isEmpty() && frames.last().y() > from.y(), qPrintable(got));
-                if (band == typedBand)
-                    QVERIFY2(frames.first() == typedFrame, qPrintable(got));
+                const QPoint to(from.x(), mapping.gainCodeAtY(mapping.dbToY(gainCodeToDb(from.y())) + way.y()));
+                QVERIFY2(to.y() > from.y(), qPrintable(got));
+                QVERIFY2(!frames.isEmpty() && frames.last() == to, qPrintable(got));
+                QCOMPARE(dev->getBandGain(0, band), to.y());
                 for (const QPoint& f : frames)
-                    QVERIFY2(f.x() == from.x() && f.y() >= from.y(), qPrintable(got));
+                    QVERIFY2(f.x() == from.x() && f.y() >= from.y() && f.y() <= to.y(), qPrintable(got));
             } else if (band == typedBand) {
                 QVERIFY2(frames == QList<QPoint>{typedFrame}, qPrintable(got));
             } else {
@@ -845,6 +841,69 @@ private slots:
         QCOMPARE(bandFrames(0, 6).last().y(), dragged);
     }
 
+    // A band point or H held and dragged; with the button still held, the
+    // equaliser turned to graphic and back from the keyboard between two
+    // moves of the pointer (the points hidden, then shown): the drag ended
+    // when the points were hidden, and the pointer moves nothing more.
+    void aHeldPointLetsGoWhenTheGraphHidesItsPoints_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QPoint>("way"); // one step of the pointer
+        QTest::newRow("band 5, up") << "5" << QPoint(0, -4);
+        QTest::newRow("H, right") << "H" << QPoint(20, 0);
+    }
+
+    void aHeldPointLetsGoWhenTheGraphHidesItsPoints()
+    {
+        QFETCH(QString, label);
+        QFETCH(QPoint, way);
+        IDEVICE* dev = g_pTop->device;
+        const bool handle = label == QLatin1String("H");
+        MicBand mic;
+        QVERIFY(micBandAt(4, 170, &mic));
+        dev->loadHPFFreq(0, 0);
+        dev->broadcastRefresh(REFRESH_HPF_FREQ, 0, 0);
+        QVERIFY(MainWindowRig::waitForTicks(2));
+        QVERIFY(waitForRepaint(curve()));
+        CHoverPoint* point = pointLabelled(label);
+        const QPoint from(point->x, point->y);
+        auto value = [&] { return handle ? dev->getHPFFreq(0) : dev->getBandGain(0, 4); };
+        const int before = value();
+        m_unit.clearReceived();
+
+        QVERIFY(byHand(curve(), QEvent::MouseButtonPress, from));
+        QCOMPARE(curve()->pressedPoint(), point);
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(byHand(curve(), QEvent::MouseMove, from + way * i));
+        const int dragged = value();
+        QVERIFY(dragged > before);
+        for (const auto& [mode, shown] : {std::pair{"radioButton_geq", 0}, std::pair{"radioButton_peq", 1}}) {
+            auto* button = child<QAbstractButton>(outputPage(), QLatin1String(mode));
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+            QTRY_COMPARE(int(point->visible), shown);
+        }
+        for (int i = 4; i <= 6; ++i)
+            QVERIFY(byHand(curve(), QEvent::MouseMove, from + way * i));
+        QVERIFY(byHand(curve(), QEvent::MouseButtonRelease, from + way * 6));
+        QVERIFY(allSent());
+
+        QCOMPARE(value(), dragged);
+        QCOMPARE(dev->getEqMode(0), 0);
+        if (handle) {
+            QVERIFY(!highPassFrames().isEmpty());
+            QCOMPARE(highPassFrames().last(), QStringLiteral("02 %1").arg(dragged, 2, 16, QLatin1Char('0')));
+            QCOMPARE(child<QComboBox>(outputPage(), QStringLiteral("ComboBox_MIKE_HPF"))->currentIndex(), dragged);
+        } else {
+            QVERIFY(!bandFrames(0, 4).isEmpty());
+            QCOMPARE(bandFrames(0, 4).last().y(), dragged);
+            for (const QPoint& f : bandFrames(0, 4))
+                QVERIFY(f.y() > before && f.y() <= dragged);
+            QCOMPARE(mic.slider->value(), dragged);
+            QCOMPARE(mic.box->rawCode(), dragged);
+        }
+    }
+
     // The effect page's echo delay held and dragged; with the button still
     // held, the section turned from the keyboard (the page is hidden) or the
     // system setup page opened over it. The drag ends there, and the unit
@@ -909,7 +968,7 @@ private slots:
         dev->setBandFreq(1, 3, 238);
         dev->broadcastRefresh(REFRESH_CURVE, 1, 0);
         QTRY_COMPARE(freq->value(), 238);
-        QVERIFY(MainWindowRig::waitForTicks(2));
+        QVERIFY(allSent());
         m_unit.clearReceived();
 
         QTest::mouseClick(freq, Qt::LeftButton, Qt::NoModifier, QPoint(8, freq->height() / 2));

@@ -408,10 +408,11 @@ private slots:
         drag(QStringLiteral("3"), {QPoint(400, 90), QPoint(410, 90)});
         QVERIFY(bandTimer()->isActive());
         QCOMPARE(bandTimer()->interval(), 3);
-        QTest::qWait(20); // runs on while the band is pending
+        QSignalSpy ran(bandTimer(), &QTimer::timeout);
+        QTRY_VERIFY(ran.size() >= 2); // runs on while the band is pending
         QVERIFY(bandTimer()->isActive());
         rig->tick(6);
-        QTRY_VERIFY_WITH_TIMEOUT(!bandTimer()->isActive(), 1000);
+        QTRY_VERIFY(!bandTimer()->isActive());
         QCOMPARE(rig->takeSent().size(), 2);
 
         drag(QStringLiteral("4"), {QPoint(500, 90)});

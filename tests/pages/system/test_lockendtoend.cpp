@@ -73,7 +73,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(unlockButton->isVisible(), 5000);
         QVERIFY(!lockButton->isVisible());
         QCOMPARE(password->text(), QString());
-        QVERIFY(g_pTop->waitLinkIdle(5000));
+        QVERIFY(postedFramesArrived(m_app.unit()));
         const QByteArray handshake = requestFrameBytes(CMD_CONNECT, QByteArray());
         QCOMPARE(lockFrames(), (QList<QByteArray>{QByteArray::fromHex("112233020110061180616220202b445566"),
                                                   handshake, handshake}));
@@ -85,7 +85,7 @@ private slots:
         QTest::mouseClick(unlockButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(lockButton->isVisible(), 5000);
         QVERIFY(!unlockButton->isVisible());
-        QVERIFY(g_pTop->waitLinkIdle(5000));
+        QVERIFY(postedFramesArrived(m_app.unit()));
         QCOMPARE(lockFrames(), (QList<QByteArray>{requestFrameBytes(CMD_LOCK, QByteArray::fromHex("000061622020")),
                                                   handshake, handshake}));
         QCOMPARE(g_pTop->device->getUiBusy(), 0);

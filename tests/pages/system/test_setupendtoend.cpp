@@ -7,6 +7,7 @@
 #include "device/idevice.h"
 #include "device/idispwidget.h"
 #include "emulatedapp.h"
+#include "mainwindowrig.h"
 #include "filefixture.h"
 #include "pages/system/formdevicesetup.h"
 #include "pages/system/formsystemsetup.h"
@@ -84,7 +85,9 @@ private slots:
         const EmulatedRequest write = requestsOf(CMD_WRITE_DEVICE_SETUP).first();
         QVERIFY(write.checksumOk);
         QCOMPARE(write.payload, file.left(30) + QByteArray(3, '\0'));
-        QTest::qWait(200);
+        // The reload sends no maximum again.
+        QVERIFY(MainWindowRig::waitForTicks(3));
+        QVERIFY(postedFramesArrived(m_app.unit()));
         QCOMPARE(requestsOf(GROUP_SETUP).size(), 1);
         QCOMPARE(files.shown.size(), 0);
     }
