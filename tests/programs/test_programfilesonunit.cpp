@@ -13,6 +13,7 @@
 #include "device/topdevice.h"
 #include "configdir.h"
 #include "mainlink.h"
+#include "mainwindowrig.h"
 #include "pagerig.h"
 #include "programs/formprog.h"
 #include "device/programimage.h"
@@ -74,7 +75,9 @@ private slots:
         QVERIFY(m_unit.isValid());
         m_window = startOnUnit(m_unit);
         QVERIFY(logOnMainLink(1));
-        QTest::qWait(300);
+        // What the pages send on their first ticks online goes before.
+        QVERIFY(MainWindowRig::waitForTicks(3));
+        QVERIFY(postedFramesArrived(m_unit));
         QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("btnDevice")), Qt::LeftButton);
         QTRY_VERIFY(requireChild(m_window.get(), "formprog")->isVisible());
         QVERIFY(g_pFormProg);
@@ -93,7 +96,7 @@ private slots:
         QVERIFY(g_pFormProg->writeProgramToUnit(reinterpret_cast<const quint8*>(kept.constData()), 2));
         const QByteArray plain = unitProgram(5);
         QCOMPARE(plain.size(), PROGRAM_IMAGE_SIZE);
-        QTest::qWait(200);
+        QVERIFY(postedFramesArrived(m_unit));
         m_unit.clearReceived();
 
         const QString path = m_dir.filePath(QStringLiteral("venue.agf"));
@@ -117,14 +120,15 @@ private slots:
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), expectedFile);
-        QVERIFY(m_unit.waitForRequests(150, 5000));
-        QCOMPARE(describeRequests(m_unit.takeRequests()), reads);
+        QVERIFY(m_unit.waitForRequests(150, 10000));
+        QVERIFY(postedFramesArrived(m_unit));
+        QCOMPARE(describeRequests(takeRequestsButMarkers(m_unit)), reads);
 
         // The unit's program 2 changes; the file puts it back and deletes the
         // programs the file holds as not in use.
         const QByteArray changed = block(0x77);
         QVERIFY(g_pFormProg->writeProgramToUnit(reinterpret_cast<const quint8*>(changed.constData()), 2));
-        QTest::qWait(200);
+        QVERIFY(postedFramesArrived(m_unit));
         m_unit.clearReceived();
         QTest::mouseClick(progButton("btn_openfile"), Qt::LeftButton);
         QStringList loads;
@@ -136,9 +140,10 @@ private slots:
                 loads << QStringLiteral("f4: ") + n;
             loads << QStringLiteral("f6: ") + n << QStringLiteral("f6: ") + n;
         }
-        QVERIFY(m_unit.waitForRequests(loads.size(), 5000));
-        QTest::qWait(200);
-        QCOMPARE(describeRequests(m_unit.takeRequests()), loads);
+        QVERIFY(m_unit.waitForRequests(loads.size(), 10000));
+        QVERIFY(MainWindowRig::waitForTicks(3));
+        QVERIFY(postedFramesArrived(m_unit));
+        QCOMPARE(describeRequests(takeRequestsButMarkers(m_unit)), loads);
         QCOMPARE(boxes.size(), 0);
         QCOMPARE(unitProgram(2), kept);
     }

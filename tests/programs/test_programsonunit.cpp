@@ -16,6 +16,7 @@
 #include "device/topdevice.h"
 #include "configdir.h"
 #include "mainlink.h"
+#include "mainwindowrig.h"
 #include "pagerig.h"
 #include "programs/dialoginputstr.h"
 #include "programs/formprog.h"
@@ -51,12 +52,14 @@ private:
     QPushButton* progButton(const char* name) const { return control<QPushButton>("formprog", name); }
     QTableWidget* userTable() const { return control<QTableWidget>("formprog", "progwidget"); }
 
-    // The frames the unit received once it has `count` of them and the
-    // program has ticked a few times more.
+    // The frames the unit received once it has `count` of them, the program
+    // has ticked a few times more and the link has sent what it holds. (No
+    // marker frame: its answer would change the status line under test.)
     QList<EmulatedRequest> requestsAfter(int count)
     {
-        m_unit.waitForRequests(count, 5000);
-        QTest::qWait(300);
+        m_unit.waitForRequests(count, 10000);
+        MainWindowRig::waitForTicks(3);
+        g_pTop->waitLinkIdle(5000);
         return m_unit.takeRequests();
     }
 
@@ -121,7 +124,9 @@ private slots:
         QVERIFY(m_unit.isValid());
         m_window = startOnUnit(m_unit);
         QVERIFY(logOnMainLink(1));
-        QTest::qWait(300); // what the pages send on their first ticks online
+        // What the pages send on their first ticks online goes before.
+        QVERIFY(MainWindowRig::waitForTicks(3));
+        QVERIFY(postedFramesArrived(m_unit));
         m_unit.clearReceived();
         QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("btnDevice")), Qt::LeftButton);
         QTRY_VERIFY(page("formprog")->isVisible());

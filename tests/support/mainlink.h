@@ -66,8 +66,8 @@ inline bool isMarkerFrame(const EmulatedRequest& r)
 
 // Posts a marker frame and waits until `unit` has it. The link sends in
 // order, so every frame posted before it has reached the unit too: what
-// the unit got is then complete, however slowly the threads ran. False
-// on time-out.
+// the unit got is then complete, however slowly the threads ran. Its
+// answer shows on the status line as any other does. False on time-out.
 inline bool postedFramesArrived(UnitEmulator& unit, int timeoutMs = 10000)
 {
     auto markers = [&unit] {
@@ -78,4 +78,14 @@ inline bool postedFramesArrived(UnitEmulator& unit, int timeoutMs = 10000)
     IDEVICE* dev = g_pTop->device;
     dev->setBandGain(5, 0, dev->getBandGain(5, 0), 0);
     return QTest::qWaitFor([&] { return markers() > before; }, timeoutMs);
+}
+
+// What `unit` got since they were last taken, its markers left out.
+inline QList<EmulatedRequest> takeRequestsButMarkers(UnitEmulator& unit)
+{
+    QList<EmulatedRequest> out;
+    for (const EmulatedRequest& r : unit.takeRequests())
+        if (!isMarkerFrame(r))
+            out << r;
+    return out;
 }
