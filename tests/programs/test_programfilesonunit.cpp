@@ -13,7 +13,6 @@
 #include "device/topdevice.h"
 #include "configdir.h"
 #include "mainlink.h"
-#include "mainwindowrig.h"
 #include "pagerig.h"
 #include "programs/formprog.h"
 #include "device/programimage.h"
@@ -76,8 +75,7 @@ private slots:
         m_window = startOnUnit(m_unit);
         QVERIFY(logOnMainLink(1));
         // What the pages send on their first ticks online goes before.
-        QVERIFY(MainWindowRig::waitForTicks(3));
-        QVERIFY(postedFramesArrived(m_unit));
+        QVERIFY(postedFramesArrived(m_unit, 3));
         QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("btnDevice")), Qt::LeftButton);
         QTRY_VERIFY(requireChild(m_window.get(), "formprog")->isVisible());
         QVERIFY(g_pFormProg);
@@ -141,8 +139,7 @@ private slots:
             loads << QStringLiteral("f6: ") + n << QStringLiteral("f6: ") + n;
         }
         QVERIFY(m_unit.waitForRequests(loads.size(), 10000));
-        QVERIFY(MainWindowRig::waitForTicks(3));
-        QVERIFY(postedFramesArrived(m_unit));
+        QVERIFY(postedFramesArrived(m_unit, 3));
         QCOMPARE(describeRequests(takeRequestsButMarkers(m_unit)), loads);
         QCOMPARE(boxes.size(), 0);
         QCOMPARE(unitProgram(2), kept);

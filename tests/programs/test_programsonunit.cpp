@@ -16,7 +16,6 @@
 #include "device/topdevice.h"
 #include "configdir.h"
 #include "mainlink.h"
-#include "mainwindowrig.h"
 #include "pagerig.h"
 #include "programs/dialoginputstr.h"
 #include "programs/formprog.h"
@@ -125,8 +124,7 @@ private slots:
         m_window = startOnUnit(m_unit);
         QVERIFY(logOnMainLink(1));
         // What the pages send on their first ticks online goes before.
-        QVERIFY(MainWindowRig::waitForTicks(3));
-        QVERIFY(postedFramesArrived(m_unit));
+        QVERIFY(postedFramesArrived(m_unit, 3));
         m_unit.clearReceived();
         QTest::mouseClick(m_window->findChild<QPushButton*>(QStringLiteral("btnDevice")), Qt::LeftButton);
         QTRY_VERIFY(page("formprog")->isVisible());

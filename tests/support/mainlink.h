@@ -4,6 +4,7 @@
 // logged on and off without a device search, for tests that need an online
 // unit but are not about the connect flow.
 
+#include "mainwindowrig.h"
 #include "unitemulator.h"
 
 #include "device/idevice.h"
@@ -61,15 +62,19 @@ inline bool logOffMainLink(int timeoutMs = 5000)
 // model holds it.
 inline bool isMarkerFrame(const EmulatedRequest& r)
 {
-    return r.cmd == CMD_EQ_BAND && r.payload.startsWith(char(5)) && r.payload.size() > 1 && r.payload[1] == 0;
+    return r.cmd == CMD_EQ_BAND && r.payload.startsWith(QByteArray("\x05\x00", 2));
 }
 
-// Posts a marker frame and waits until `unit` has it. The link sends in
-// order, so every frame posted before it has reached the unit too: what
-// the unit got is then complete, however slowly the threads ran. Its
-// answer shows on the status line as any other does. False on time-out.
-inline bool postedFramesArrived(UnitEmulator& unit, int timeoutMs = 10000)
+// Lets the window tick `ticks` times, so that what those ticks owe is
+// posted, then posts a marker frame and waits until `unit` has it. The
+// link sends in order, so every frame posted before it has reached the
+// unit too: what the unit got is then complete, however slowly the threads
+// ran. Its answer shows on the status line as any other does. False on
+// time-out.
+inline bool postedFramesArrived(UnitEmulator& unit, int ticks = 0)
 {
+    if (ticks > 0 && !MainWindowRig::waitForTicks(ticks))
+        return false;
     auto markers = [&unit] {
         const QList<EmulatedRequest> got = unit.requests();
         return std::count_if(got.begin(), got.end(), isMarkerFrame);
@@ -77,7 +82,7 @@ inline bool postedFramesArrived(UnitEmulator& unit, int timeoutMs = 10000)
     const auto before = markers();
     IDEVICE* dev = g_pTop->device;
     dev->setBandGain(5, 0, dev->getBandGain(5, 0), 0);
-    return QTest::qWaitFor([&] { return markers() > before; }, timeoutMs);
+    return QTest::qWaitFor([&] { return markers() > before; }, 10000);
 }
 
 // What `unit` got since they were last taken, its markers left out.

@@ -18,7 +18,6 @@
 #include "shell/widgetdevice.h"
 #include "configdir.h"
 #include "mainlink.h"
-#include "mainwindowrig.h"
 #include "unitemulator.h"
 
 namespace {
@@ -106,9 +105,8 @@ private slots:
         QTest::keyClick(fader, Qt::Key_Right);
         QCOMPARE(fader->value(), 22);
 
-        QVERIFY(MainWindowRig::waitForTicks(10));
+        QVERIFY(postedFramesArrived(m_unit, 10));
         QVERIFY(sentInTwoTicks);
-        QVERIFY(postedFramesArrived(m_unit));
         const QList<EmulatedRequest> got = m_unit.requests();
         QCOMPARE(got.size(), 2); // and the marker
         QCOMPARE(got.first().raw, kMusicVolume22);
@@ -148,8 +146,7 @@ private slots:
         QVERIFY(v < before);
         QCOMPARE(int(box->raw()), v);
 
-        QVERIFY(MainWindowRig::waitForTicks(10));
-        QVERIFY(postedFramesArrived(m_unit));
+        QVERIFY(postedFramesArrived(m_unit, 10));
         const QList<EmulatedRequest> got = m_unit.requests();
         QCOMPARE(got.size(), 2); // and the marker
         QCOMPARE(got.first().cmd, quint8(GROUP_MUSIC));

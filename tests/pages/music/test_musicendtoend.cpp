@@ -6,7 +6,6 @@
 #include "device/protocolmessage.h"
 #include "device/topdevice.h"
 #include "mainlink.h"
-#include "mainwindowrig.h"
 #include "shell/formchtool.h"
 #include "shell/mainwindow.h"
 #include "shell/startup.h"
@@ -59,8 +58,7 @@ private slots:
         };
         // One click, one frame: the ticks that could send it again have run,
         // and what they sent has arrived.
-        QVERIFY(MainWindowRig::waitForTicks(3));
-        QVERIFY(postedFramesArrived(m_unit));
+        QVERIFY(postedFramesArrived(m_unit, 3));
         QCOMPARE(pitchFrames(), QList<QByteArray>{frame});
     }
 };

@@ -171,7 +171,7 @@ private:
 
     // Waits until every edit the ticks owe has been served and has reached
     // the unit.
-    bool allSent() { return MainWindowRig::waitForTicks(7) && postedFramesArrived(m_unit); }
+    bool allSent() { return postedFramesArrived(m_unit, 7); }
 
 private slots:
     void initTestCase()

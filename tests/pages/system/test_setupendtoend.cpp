@@ -7,7 +7,6 @@
 #include "device/idevice.h"
 #include "device/idispwidget.h"
 #include "emulatedapp.h"
-#include "mainwindowrig.h"
 #include "filefixture.h"
 #include "pages/system/formdevicesetup.h"
 #include "pages/system/formsystemsetup.h"
@@ -86,8 +85,7 @@ private slots:
         QVERIFY(write.checksumOk);
         QCOMPARE(write.payload, file.left(30) + QByteArray(3, '\0'));
         // The reload sends no maximum again.
-        QVERIFY(MainWindowRig::waitForTicks(3));
-        QVERIFY(postedFramesArrived(m_app.unit()));
+        QVERIFY(postedFramesArrived(m_app.unit(), 3));
         QCOMPARE(requestsOf(GROUP_SETUP).size(), 1);
         QCOMPARE(files.shown.size(), 0);
     }
